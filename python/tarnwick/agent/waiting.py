@@ -27,7 +27,7 @@ class Deadline:
     def slice_ms(self, longest: float = ACTION_SLICE) -> float:
         """Milliseconds for one browser call: the time left, at most `longest`
         seconds and never zero, which Playwright reads as "no limit"."""
-        return max(1.0, min(self.remaining(), longest) * 1000)
+        return float(max(1, round(min(self.remaining(), longest) * 1000)))
 
 
 def attempts(page: Any, deadline: Deadline) -> Iterator[int]:

@@ -270,10 +270,10 @@ class WebAgent:
         try:
             if action == "verify_dialog":
                 message = page_actions.verify_dialog(
-                    self._dialogs, instruction["value"] or "", self._dialog_mark, deadline.remaining()
+                    self._dialogs, instruction["value"] or "", self._dialog_mark, deadline
                 )
             else:
-                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline.remaining())
+                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline)
         except ActionProblem as p:
             raise _Failure(str(p)) from None
         finally:
