@@ -51,7 +51,7 @@ def test_verification_retries_until_true(open_agent):
 
 
 def test_navigation_that_never_answers_fails_in_time(open_agent, app_url):
-    agent = open_agent("shop.html", timeout=1)
+    agent = open_agent("shop.html", navigation_timeout=1)
     started = time.monotonic()
     with pytest.raises(StepFailed, match=r"http://127\.0\.0\.1:\d+/hang did not load within 1 s"):
         agent.run("navigate /hang")

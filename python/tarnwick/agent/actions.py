@@ -149,7 +149,7 @@ def _why_not_actionable(error: TimeoutError, choice: Choice) -> str:
     ):
         if marker in log:
             return f"{name} {reason}"
-    return f"{name}: {_first_line(log)}"
+    return f"{name} did not become ready in time"
 
 
 def _first_line(message: str) -> str:

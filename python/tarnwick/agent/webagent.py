@@ -71,7 +71,7 @@ class WebAgent:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
             if url is not None:
-                self.page.goto(url, timeout=Deadline(self.options.timeout).slice_ms(float("inf")))
+                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).slice_ms(float("inf")))
         except BaseException:
             # The test never receives this agent, so nobody else would close it.
             self._context.close()
@@ -223,7 +223,7 @@ class WebAgent:
                 continue
             level = choice.level
             try:
-                value = act(self.page, self._dialogs, choice, instruction, deadline.slice_ms())
+                value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
             except Stale:
                 problem = f"{choice.label} disappeared from the page"
                 continue
@@ -255,7 +255,8 @@ class WebAgent:
         action, target = instruction["action"], instruction["target"] or ""
         try:
             if action == "navigate":
-                return _Done(page_actions.navigate(self.page, self.url, target, deadline.slice_ms(float("inf"))))
+                loading = Deadline(self.options.navigation_timeout)
+                return _Done(page_actions.navigate(self.page, self.url, target, loading.slice_ms(float("inf"))))
             if action == "press_key":
                 return _Done(page_actions.press(self.page, self._dialogs, target))
             if action == "sendkeys":
