@@ -10,7 +10,7 @@ from agent_app import AppServer
 
 
 @pytest.fixture(scope="session")
-def app_url(browser):
+def app_url():
     server = AppServer()
     yield server.url
     server.close()

@@ -54,6 +54,16 @@ def _closed_page(error: Exception) -> bool:
     return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
 
 
+def _new_context(headed: bool) -> Any:
+    try:
+        return shared_browser(headed=headed).new_context()
+    except PlaywrightError as e:
+        if not _closed_page(e):
+            raise
+        # The run's browser died since its last use: start another.
+        return shared_browser(headed=headed, restart=True).new_context()
+
+
 class WebAgent:
     """A page in a fresh browser context, and the steps run on it."""
 
@@ -66,7 +76,7 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        self._context = shared_browser(headed=self.options.headed).new_context()
+        self._context = _new_context(self.options.headed)
         try:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
