@@ -13,6 +13,9 @@ import pytest
 
 from tarnwick import WebAgent
 from tarnwick.harness.reporter import TarnwickReporter
+from tarnwick.harness.runoptions import configured_url
+
+pytest_plugins = ["tarnwick.harness.runoptions", "tarnwick.harness.stepfiles"]
 
 CONFIG_FILE_NAME = "tarnwick.web.config.py"
 DEFAULT_RESULT_DIR = "test_report"
@@ -67,7 +70,8 @@ def pytest_configure(config):
 def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
     cfg = _load_project_config()
-    a = WebAgent(url=cfg.get("URL"), screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
+    url = configured_url(request.config, cfg)
+    a = WebAgent(url=url, screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
     yield a
     a.close()
     if not hasattr(request.config, "_tarnwick_steps"):
