@@ -22,6 +22,12 @@ EXIT_USAGE = int(pytest.ExitCode.USAGE_ERROR)
 SHORTHANDS = {"--url": "--tarnwick-url", "--report": "--tarnwick-report"}
 
 
+QUIET_REWRITE_WARNING = (
+    "ignore:Module already imported so cannot be rewritten; tarnwick"
+    ":pytest.PytestAssertRewriteWarning"
+)
+
+
 class UsageError(Exception):
     pass
 
@@ -77,6 +83,10 @@ def run_tests(args: list[str], out=None, err=None) -> int:
     if os.environ.get("PYTEST_DISABLE_PLUGIN_AUTOLOAD"):
         # The entry point is not read then; name the plug-in explicitly.
         arguments = ["-p", "tarnwick.harness.fixtures", *arguments]
+    # pytest would rewrite the asserts of the plug-in's package, which this
+    # command has already imported, and warn that it cannot; tarnwick has no
+    # asserts for it to rewrite. First, so that the user's -W still decide.
+    arguments = ["-W", QUIET_REWRITE_WARNING, *arguments]
     locator = _ReportLocator()
     code = int(pytest.main(arguments, plugins=[locator]))
     if locator.path:
