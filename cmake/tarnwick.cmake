@@ -33,13 +33,14 @@ function(tarnwick_cpp_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Mirror python/tarnwick/**.py into the dev package directory as symlinks.
+# Mirror python/tarnwick/**.py and the page scripts beside them into the dev package directory as symlinks.
 function(tarnwick_link_python_sources)
   if(DEFINED SKBUILD)
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    RELATIVE "${PROJECT_SOURCE_DIR}/python" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py")
+    RELATIVE "${PROJECT_SOURCE_DIR}/python"
+    "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.js")
   foreach(rel IN LISTS sources)
     get_filename_component(dir "${TARNWICK_DEV_PACKAGE_DIR}/${rel}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")

@@ -1,0 +1,117 @@
+"""The last resort of resolution: the browser's own accessible-name lookups.
+
+When neither level finds the element in the page read, Playwright is asked
+for elements by label, role and name, placeholder, title, alt text and text,
+each tried exactly first and then as a part of the name. A lookup answers
+only when it finds exactly one visible element (or, when the step named an
+ordinal, at least that many): a name that several elements share is never
+settled by guessing. This finds controls named only by a wrapping <label>, a
+title, a <label for> on a <select>, or texts that are not in the page read
+(<summary>, <strong>).
+"""
+
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import Any, Iterator
+
+from playwright.sync_api import ElementHandle, Error, Locator
+
+from tarnwick.agent.intent import Intent
+from tarnwick.agent.kinds import KIND_ROLES
+
+# Roles tried for a step that names no kind, by action.
+_CLICKABLE_ROLES = ("button", "link", "checkbox", "radio", "switch", "tab", "menuitem", "option")
+_TYPEABLE_ROLES = KIND_ROLES["field"]
+_SELECTABLE_ROLES = KIND_ROLES["dropdown"]
+
+
+@dataclass
+class Found:
+    handle: ElementHandle
+    how: str  # 'label "Email"', 'role button named "Save"', …
+    count: int  # visible elements the lookup found
+
+
+def _lookups(page: Any, intent: Intent, name: str, exact: bool) -> Iterator[tuple[str, Locator]]:
+    action = intent.action
+    if intent.kinds:
+        roles = tuple(r for kind in sorted(intent.kinds) for r in KIND_ROLES.get(kind, ()))
+    elif action == "type":
+        roles = _TYPEABLE_ROLES
+    elif action == "select":
+        roles = _SELECTABLE_ROLES
+    else:
+        roles = _CLICKABLE_ROLES
+    how = "" if exact else "containing "
+    for role in roles:
+        yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=name, exact=exact)
+    yield f'label {how}"{name}"', page.get_by_label(name, exact=exact)
+    if action == "type":
+        yield f'placeholder {how}"{name}"', page.get_by_placeholder(name, exact=exact)
+    yield f'title {how}"{name}"', page.get_by_title(name, exact=exact)
+    if action not in ("type", "select"):
+        yield f'alt text {how}"{name}"', page.get_by_alt_text(name, exact=exact)
+        yield f'text {how}"{name}"', page.get_by_text(name, exact=exact)
+
+
+def find_by_accessible_name(page: Any, intent: Intent, timeout_ms: float) -> Found | None:
+    """The one visible element the browser's lookups name `intent.name`."""
+    name = intent.name
+    if not name:
+        return None
+    wanted = intent.ordinal or 1
+    for exact in (True, False):
+        for how, locator in _lookups(page, intent, name, exact):
+            visible = locator.filter(visible=True)
+            try:
+                count = visible.count()
+                if count == 1 or (intent.ordinal is not None and count >= wanted):
+                    handle = visible.nth(wanted - 1).element_handle(timeout=timeout_ms)
+                    return Found(handle, how, count)
+            except Error:
+                continue  # the page changed under the lookup; the next attempt reads again
+    return None
+
+
+@dataclass
+class Seen:
+    """What the browser's lookups see of a name: how many elements carry it,
+    how many are visible, and whether the first visible one is enabled."""
+
+    how: str
+    count: int
+    visible: int
+    enabled: bool
+
+
+def state_by_accessible_name(page: Any, intent: Intent) -> Seen | None:
+    """The first lookup that finds any element named `intent.name`."""
+    name = intent.name
+    if not name:
+        return None
+    for exact in (True, False):
+        for how, locator in _lookups(page, intent, name, exact):
+            try:
+                count = locator.count()
+                if not count:
+                    continue
+                visible = locator.filter(visible=True)
+                shown = visible.count()
+                first = visible.first if shown else locator.first
+                return Seen(how, count, shown, first.is_enabled(timeout=1000))
+            except Error:
+                continue
+    return None
+
+
+def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
+    """(elements whose text holds `text`, of which visible): the check of
+    text steps whose text is not in the page read."""
+    if not text.strip():
+        return 0, 0
+    locator = page.get_by_text(text, exact=exact)
+    try:
+        return locator.count(), locator.filter(visible=True).count()
+    except Error:
+        return 0, 0

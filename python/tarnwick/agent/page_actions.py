@@ -1,0 +1,134 @@
+"""Steps that act on the page rather than on one element: navigate, press,
+sendkeys, wait and the dialog steps. Each returns what it did, in words, or
+raises ActionProblem."""
+
+from __future__ import annotations
+
+import re
+from typing import Any
+from urllib.parse import urljoin, urlsplit
+
+from playwright.sync_api import Error, Page
+
+from tarnwick.agent.actions import ActionProblem
+from tarnwick.agent.dialogs import DialogWatcher, SeenDialog
+
+PAGE_ACTIONS = frozenset(
+    {"navigate", "press_key", "sendkeys", "wait", "accept_dialog", "dismiss_dialog", "verify_dialog"}
+)
+DIALOG_ACTIONS = frozenset({"accept_dialog", "dismiss_dialog", "verify_dialog"})
+
+# Key names as people write them -> Playwright's names.
+_KEY_NAMES = {
+    name.lower(): name
+    for name in (
+        "Enter", "Tab", "Escape", "Backspace", "Delete", "Insert", "Space", "Home", "End",
+        "PageUp", "PageDown", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+        "Shift", "Control", "Alt", "Meta", "ControlOrMeta", "CapsLock",
+        *(f"F{n}" for n in range(1, 13)),
+    )
+}  # fmt: skip
+_KEY_NAMES.update(
+    {
+        "esc": "Escape", "return": "Enter", "del": "Delete", "ctrl": "Control", "cmd": "Meta",
+        "command": "Meta", "option": "Alt", "up": "ArrowUp", "down": "ArrowDown",
+        "left": "ArrowLeft", "right": "ArrowRight", "pgup": "PageUp", "pgdn": "PageDown",
+        "spacebar": "Space",
+    }
+)  # fmt: skip
+
+
+def key_name(key: str) -> str | None:
+    """Playwright's name of a key or combination ("ctrl+a" -> "Control+a"),
+    or None when `key` is not one."""
+    parts = key.split("+") if key != "+" else ["+"]
+    named = []
+    for part in parts:
+        if part.lower() in _KEY_NAMES:
+            named.append(_KEY_NAMES[part.lower()])
+        elif len(part) == 1:
+            named.append(part)
+        else:
+            return None
+    return "+".join(named)
+
+
+def navigate(page: Page, base_url: str | None, target: str, timeout_ms: float) -> str:
+    address = target.strip()
+    if not urlsplit(address).scheme:
+        base = base_url or (page.url if page.url != "about:blank" else None)
+        if base is None:
+            raise ActionProblem(
+                f'cannot open the relative address "{address}": set URL in tarnwick.web.config.py '
+                "or pass url= to WebAgent",
+                final=True,
+            )
+        address = urljoin(base, address)
+    try:
+        response = page.goto(address, timeout=timeout_ms)
+    except Error as e:
+        raise ActionProblem(f"could not open {address}: {_first_line(e)}", final=True) from None
+    status = f" ({response.status})" if response is not None and response.status >= 400 else ""
+    return f"opened {page.url}{status}"
+
+
+def press(page: Page, dialogs: DialogWatcher, key: str) -> str:
+    name = key_name(key.strip())
+    if name is None:
+        raise ActionProblem(f'"{key}" is not a key name (such as Enter, Tab, Escape, ArrowDown, Control+A)', final=True)
+    dialogs.perform(page.keyboard, "press", name)
+    return f"pressed {name}"
+
+
+def sendkeys(page: Page, dialogs: DialogWatcher, keys: str) -> str:
+    """Key combinations ("Control+A", "Shift+Tab Enter") are pressed in turn;
+    any other text is typed."""
+    tokens = keys.split()
+    names = [key_name(t) for t in tokens]
+    if tokens and all(names) and any("+" in t or t.lower() in _KEY_NAMES for t in tokens):
+        for name in names:
+            dialogs.perform(page.keyboard, "press", name)
+        return "pressed " + " ".join(str(n) for n in names)
+    dialogs.perform(page.keyboard, "type", keys)
+    return f'typed "{keys}"'
+
+
+def wait(page: Page, milliseconds: str, validation_issue: str | None) -> str:
+    if validation_issue is not None or not re.fullmatch(r"[0-9]+", milliseconds):
+        raise ActionProblem(validation_issue or f"wait needs milliseconds, not {milliseconds!r}", final=True)
+    page.wait_for_timeout(int(milliseconds))
+    return f"waited {int(milliseconds)} ms"
+
+
+def answer_dialog(dialogs: DialogWatcher, accept: bool, timeout_s: float) -> str:
+    if not dialogs.wait_for_dialog(timeout_s):
+        raise ActionProblem(f"no dialog opened within {timeout_s:g} s")
+    seen = dialogs.answer(accept)
+    return f'{seen.outcome} {seen.type} "{seen.message}"'
+
+
+def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, timeout_s: float) -> str:
+    """The open dialog says `expected` (as part of its message, ignoring case
+    and spacing); failing an open one, the last dialog since the step
+    numbered `since`, one that was answered without a step."""
+    seen: SeenDialog | None = dialogs.open_dialog
+    if seen is None:
+        recent = dialogs.seen[since:]
+        if recent:
+            seen = recent[-1]
+        elif dialogs.wait_for_dialog(timeout_s):
+            seen = dialogs.open_dialog
+    if seen is None:
+        raise ActionProblem(f"no dialog opened within {timeout_s:g} s")
+    if _squeezed(expected) not in _squeezed(seen.message):
+        raise ActionProblem(f'expected a dialog saying "{expected.strip()}", the {seen.type} says "{seen.message}"')
+    return f'the {seen.type} says "{seen.message}"'
+
+
+def _squeezed(text: str) -> str:
+    return " ".join(text.split()).casefold()
+
+
+def _first_line(error: Any) -> str:
+    text = str(error).strip()
+    return text.splitlines()[0] if text else type(error).__name__

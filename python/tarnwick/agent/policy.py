@@ -1,0 +1,150 @@
+"""Which element a step means: the agent's resolution policy.
+
+1. Element steps whose target holds a relation ("below Orders") or an
+   ordinal ("the second link") go to Level 2, the reading-order matrix,
+   first; the rest go to Level 1, matching by text and attributes. Each is
+   the other's fallback. A target that Level 1 finds exactly as written is a
+   name, not a phrase ("type Ann into First Name" means the field labelled
+   First Name).
+2. A kind word ("Search button") prefers candidates of that kind among
+   equally good matches; an ordinal counts among them, and asking for the
+   fifth of two is not found rather than the last.
+3. When neither level finds it, the browser's own accessible-name lookups
+   may, with a unique match.
+
+Every choice is a plain match, explainable: `Choice.reason` says why.
+"""
+
+from __future__ import annotations
+
+from dataclasses import dataclass, field
+from typing import Any
+
+from playwright.sync_api import ElementHandle
+
+from tarnwick.agent.accessible import find_by_accessible_name
+from tarnwick.agent.intent import ORDINAL_NAMES, Intent
+from tarnwick.agent.kinds import describe, kind_of
+from tarnwick.agent.reading import PageRead, Record
+from tarnwick.engine.spatial.gridfinder import MatrixResolver
+from tarnwick.engine.strategies.textfinder import (
+    DOMStrategy,
+    _exact_matches_element,
+    _strip_type_descriptors,
+)
+
+TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
+
+# What each element action can act on, preferred like a kind word.
+_ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
+
+_strategy = DOMStrategy()
+
+
+@dataclass
+class Choice:
+    level: str | None  # TEXT, LAYOUT, ACCESSIBLE, or None when nothing was found
+    record: Record | None = None  # the page-read record chosen (Levels 1 and 2)
+    handle: ElementHandle | None = None  # the element found by the browser's lookup
+    candidates: list[Record] = field(default_factory=list)
+    reason: str = ""
+    how: str = ""  # the browser lookup that found it (accessible level)
+
+    @property
+    def found(self) -> bool:
+        return self.level is not None
+
+    @property
+    def label(self) -> str:
+        """The chosen element as a person names it."""
+        if self.record is not None:
+            return describe(self.record)
+        return self.reason
+
+
+def resolve_element(
+    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
+) -> Choice:
+    order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
+    if intent.wants_layout:
+        named = _written_name(intent, instruction, read)
+        if named is not None:
+            return named
+    notes = []
+    for level in order:
+        choice = _text_level(intent, instruction, read) if level == TEXT else _layout_level(intent, read)
+        if choice.found:
+            return choice
+        if choice.reason:
+            notes.append(choice.reason)
+    found = find_by_accessible_name(page, intent, timeout_ms)
+    if found is not None:
+        return Choice(
+            ACCESSIBLE, handle=found.handle, how=found.how, reason=f"the browser finds one element by {found.how}"
+        )
+    return Choice(None, reason="; ".join(notes))
+
+
+def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
+    if kinds:
+        kinded = [r for r in pool if kind_of(r) in kinds]
+        if kinded:
+            return kinded
+    return pool
+
+
+def _ordinal_phrase(intent: Intent, of: int) -> str:
+    return f", the {ORDINAL_NAMES[intent.ordinal]} of {of}" if intent.ordinal else ""
+
+
+def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> Choice:
+    asked = {**instruction, "target": intent.target, "ordinal": intent.ordinal or 1}
+    result = _strategy.resolve(asked, read.elements, read.texts)
+    if not result["resolved"]:
+        return Choice(None)
+    pool = _prefer(_prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    wanted = intent.ordinal or 1
+    if wanted > len(pool):
+        return Choice(
+            None,
+            candidates=pool,
+            reason=f'asked for the {ORDINAL_NAMES[wanted]} "{intent.target}" but the page has {len(pool)}',
+        )
+    record = pool[wanted - 1]
+    reason = f'{describe(record)} matches "{intent.target}" by text or attributes{_ordinal_phrase(intent, len(pool))}'
+    return Choice(TEXT, record=record, candidates=pool, reason=reason)
+
+
+def _layout_level(intent: Intent, read: PageRead) -> Choice:
+    result = MatrixResolver(read.matrix).resolve({"target": intent.layout_target})
+    if not result["resolved"]:
+        return Choice(None)
+    record = result["element"]
+    candidates = result["candidates"]
+    preferred = _prefer(_prefer(candidates, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    if intent.ordinal is None and preferred and record not in preferred:
+        record = preferred[0]
+    if "anchor_text" in result:
+        relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
+        reason = f'{describe(record)} is the nearest {intent.relation} "{result["anchor_text"]}"{relaxed}'
+    else:
+        reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
+    return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
+
+
+def _written_name(intent: Intent, instruction: dict[str, Any], read: PageRead) -> Choice | None:
+    """Level 1's answer when it matches the whole target as written exactly."""
+    asked = {**instruction, "target": intent.written, "ordinal": 1}
+    result = _strategy.resolve(asked, read.elements, read.texts)
+    if not result["resolved"]:
+        return None
+    record = result["element"]
+    core = _strip_type_descriptors(intent.written)
+    if not _exact_matches_element(core, record, intent.action == "type"):
+        return None
+    return Choice(
+        TEXT,
+        record=record,
+        candidates=result["candidates"],
+        reason=f'{describe(record)} is named "{core}" exactly',
+    )
