@@ -12,6 +12,7 @@ from __future__ import annotations
 
 import argparse
 import json
+import sys
 import threading
 import time
 from http import HTTPStatus
@@ -81,6 +82,17 @@ class ShopHandler(SimpleHTTPRequestHandler):
         pass  # a request log would bury the test output
 
 
+class _QuietServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that navigates away closes its connection mid-answer;
+        # that is how browsers work, not a fault of the shop.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 class ShopServer:
     """The shop on 127.0.0.1, served from a background thread.
 
@@ -89,8 +101,7 @@ class ShopServer:
     """
 
     def __init__(self, port: int = 0):
-        self._server = ThreadingHTTPServer(("127.0.0.1", port), ShopHandler)
-        self._server.daemon_threads = True
+        self._server = _QuietServer(("127.0.0.1", port), ShopHandler)
         self._thread = threading.Thread(target=self._server.serve_forever,
                                         name="demo-shop", daemon=True)
 
