@@ -59,8 +59,8 @@ def build_argument_parser() -> argparse.ArgumentParser:
         "explain",
         help="show what the agent would do with one step on a page",
         description="Open URL, resolve STEP once without acting and print the agent's "
-        "explanation as JSON. Exit status: 0 explained, 1 the step could not be "
-        "explained, 2 the page could not be opened.",
+        "explanation as JSON. Exit status: 0 explained, 1 the agent failed on the "
+        "step, 2 the page could not be opened.",
     )
     explain.add_argument("step", metavar="STEP", help='a step, for example "click Login button"')
     explain.add_argument("--url", required=True, help="the page to open")

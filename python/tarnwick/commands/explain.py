@@ -1,8 +1,9 @@
 """``tarnwick explain STEP --url URL``: what the agent would do with one step
 on a page, resolved once without acting, printed as indented JSON.
 
-Exit codes: 0 explained, 1 the step could not be explained (for example the
-parser rejects it), 2 the page could not be opened.
+Exit codes: 0 explained (a step the parser rejects is explained too: its
+"reason" says why), 1 the agent failed on the step, 2 the page could not be
+opened.
 """
 
 from __future__ import annotations

@@ -13,6 +13,7 @@ import warnings
 
 import pytest
 
+from tarnwick import Step, StepFailed
 from tarnwick.harness import stepformat
 
 
@@ -61,8 +62,6 @@ def _step_test(steps):
     agent, each carrying its file and line for the failure message."""
 
     def run_steps(agent):
-        from tarnwick.agent import Step
-
         agent.run_steps([Step(text, location=location) for text, location in steps])
 
     return run_steps
@@ -77,8 +76,6 @@ class StepTest(pytest.Function):
         return self.path, self.heading_line - 1, self.name
 
     def repr_failure(self, excinfo):
-        from tarnwick import StepFailed
-
         if excinfo.errisinstance(StepFailed):
             # The step's message already names file, line and what was found;
             # a traceback through the agent would only hide it.
