@@ -103,7 +103,8 @@ def test_every_error_is_reported_and_the_rest_still_read():
         """
     )
     assert [line for line, _ in content.errors] == [1, 4, 6, 7]
-    assert [t.name for t in content.tests] == ["A", "B", "C"]
+    # Every heading is kept, so that its steps can still be checked.
+    assert [t.name for t in content.tests] == ["A", "A", "B", "C"]
     assert content.tests[0].steps == [StepLine(3, "click a")]
 
 

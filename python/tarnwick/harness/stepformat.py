@@ -149,10 +149,11 @@ def parse(text: str) -> StepFile:
         if problem:
             error(number, problem)
         names.setdefault(name, number)
+        # Kept even when its name is wrong, so that its steps are still checked;
+        # the error keeps the file from running.
         test = StepTest(name, number, tuple(tags))
         tags = []
-        if not problem:
-            result.tests.append(test)
+        result.tests.append(test)
         block, block_owner = test.steps, (name, number)
 
     close_block()
