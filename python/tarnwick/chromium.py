@@ -19,15 +19,16 @@ _browser = None
 _headed = False
 
 
-def shared_browser(headed: bool = False):
+def shared_browser(headed: bool = False, restart: bool = False):
     """Return the run's Browser, starting Playwright and Chromium on first use.
 
-    A browser that crashed or lost its connection is replaced by a new one,
-    so one crash fails one test, not the rest of the run. Asking for a headed
-    browser while a headless one runs (or the reverse) restarts it.
+    A browser that crashed or lost its connection is replaced by a new one
+    (`restart` forces that, for a crash not yet noticed), so one crash fails
+    one test, not the rest of the run. Asking for a headed browser while a
+    headless one runs (or the reverse) restarts it.
     """
     global _playwright, _browser, _headed
-    if _browser is not None and _browser.is_connected() and _headed == headed:
+    if not restart and _browser is not None and _browser.is_connected() and _headed == headed:
         return _browser
     if _browser is not None:
         _close_browser()

@@ -33,7 +33,9 @@ class Found:
     count: int  # visible elements the lookup found
 
 
-def _lookups(page: Any, intent: Intent, name: str, exact: bool) -> Iterator[tuple[str, Locator]]:
+def _lookups(
+    page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
+) -> Iterator[tuple[str, Locator]]:
     action = intent.action
     if intent.kinds:
         roles = tuple(r for kind in sorted(intent.kinds) for r in KIND_ROLES.get(kind, ()))
@@ -46,6 +48,8 @@ def _lookups(page: Any, intent: Intent, name: str, exact: bool) -> Iterator[tupl
     how = "" if exact else "containing "
     for role in roles:
         yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=name, exact=exact)
+    if roles_only:
+        return
     yield f'label {how}"{name}"', page.get_by_label(name, exact=exact)
     if action == "type":
         yield f'placeholder {how}"{name}"', page.get_by_placeholder(name, exact=exact)
@@ -55,14 +59,17 @@ def _lookups(page: Any, intent: Intent, name: str, exact: bool) -> Iterator[tupl
         yield f'text {how}"{name}"', page.get_by_text(name, exact=exact)
 
 
-def find_by_accessible_name(page: Any, intent: Intent, timeout_ms: float) -> Found | None:
-    """The one visible element the browser's lookups name `intent.name`."""
+def find_by_accessible_name(
+    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False
+) -> Found | None:
+    """The one visible element the browser's lookups name `intent.name`
+    (with `roles_only`, only the lookups by the roles of its kind word)."""
     name = intent.name
     if not name:
         return None
     wanted = intent.ordinal or 1
     for exact in (True, False):
-        for how, locator in _lookups(page, intent, name, exact):
+        for how, locator in _lookups(page, intent, name, exact, roles_only):
             visible = locator.filter(visible=True)
             try:
                 count = visible.count()

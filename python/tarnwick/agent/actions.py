@@ -21,7 +21,6 @@ from tarnwick.agent.scripts import page_script
 # Element facts an action needs before it picks how to act.
 _FORM_FACTS = """el => ({
   tag: el.tagName.toLowerCase(),
-  fillable: el.isContentEditable || (el.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'image', 'file', 'range', 'color'].includes(el.type)) || el.tagName === 'TEXTAREA',
   options: el.tagName === 'SELECT' ? Array.from(el.options, o => [o.label, o.value, o.disabled]) : null,
 })"""
 
@@ -91,10 +90,15 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: dict[st
 
 
 def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float) -> None:
-    facts = element.evaluate(_FORM_FACTS)
-    if facts["fillable"]:
+    try:
         dialogs.perform(element, "fill", text, timeout=timeout_ms)
         return
+    except Error as e:
+        # Only a field that takes no text is worth another look; anything
+        # else (a timeout, a detached element) is the caller's to judge.
+        if "Element is not an <input>" not in str(e) and "cannot be filled" not in str(e):
+            raise
+    facts = element.evaluate(_FORM_FACTS)
     if facts["tag"] in ("input", "select", "button"):
         raise ActionProblem(f"cannot type into a {facts['tag']} that takes no text", final=True)
     # An editable widget that is no native field: focus it with a click and
@@ -149,7 +153,7 @@ def _why_not_actionable(error: TimeoutError, choice: Choice) -> str:
     ):
         if marker in log:
             return f"{name} {reason}"
-    return f"{name}: {_first_line(log)}"
+    return f"{name} did not become ready in time"
 
 
 def _first_line(message: str) -> str:

@@ -16,15 +16,16 @@ from dataclasses import dataclass, fields
 from typing import Any, Iterator, Mapping
 
 DEFAULT_TIMEOUT = 10.0
+DEFAULT_NAVIGATION_TIMEOUT = 30.0
 
 # Option name -> name of the setting in tarnwick.web.config.py.
-CONFIG_KEYS = {"timeout": "TIMEOUT", "headed": "HEADED"}
+CONFIG_KEYS = {"timeout": "TIMEOUT", "navigation_timeout": "NAVIGATION_TIMEOUT", "headed": "HEADED"}
 
 
 def _checked(name: str, value: Any, where: str) -> Any:
     """The option's value in its stored form; `where` names it in errors the
     way the author wrote it (TIMEOUT, --tarnwick-timeout, timeout)."""
-    if name == "timeout":
+    if name in ("timeout", "navigation_timeout"):
         if isinstance(value, bool) or not isinstance(value, (int, float)):
             raise TypeError(f"{where} must be a number of seconds, not {type(value).__name__}")
         if math.isnan(value) or value < 0:
@@ -39,6 +40,8 @@ def _checked(name: str, value: Any, where: str) -> Any:
 class AgentOptions:
     timeout: float = DEFAULT_TIMEOUT
     """Seconds a step may spend waiting for its element, text or dialog."""
+    navigation_timeout: float = DEFAULT_NAVIGATION_TIMEOUT
+    """Seconds a page may take to load (the agent's first page, navigate)."""
     headed: bool = False
     """Show the browser window (the run's one browser is launched so)."""
 

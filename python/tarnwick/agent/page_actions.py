@@ -8,10 +8,11 @@ import re
 from typing import Any
 from urllib.parse import urljoin, urlsplit
 
-from playwright.sync_api import Error, Page
+from playwright.sync_api import Error, Page, TimeoutError
 
 from tarnwick.agent.actions import ActionProblem
 from tarnwick.agent.dialogs import DialogWatcher, SeenDialog
+from tarnwick.agent.waiting import Deadline
 
 PAGE_ACTIONS = frozenset(
     {"navigate", "press_key", "sendkeys", "wait", "accept_dialog", "dismiss_dialog", "verify_dialog"}
@@ -66,6 +67,8 @@ def navigate(page: Page, base_url: str | None, target: str, timeout_ms: float) -
         address = urljoin(base, address)
     try:
         response = page.goto(address, timeout=timeout_ms)
+    except TimeoutError:
+        raise ActionProblem(f"{address} did not load within {timeout_ms / 1000:g} s", final=True) from None
     except Error as e:
         raise ActionProblem(f"could not open {address}: {_first_line(e)}", final=True) from None
     status = f" ({response.status})" if response is not None and response.status >= 400 else ""
@@ -100,14 +103,14 @@ def wait(page: Page, milliseconds: str, validation_issue: str | None) -> str:
     return f"waited {int(milliseconds)} ms"
 
 
-def answer_dialog(dialogs: DialogWatcher, accept: bool, timeout_s: float) -> str:
-    if not dialogs.wait_for_dialog(timeout_s):
-        raise ActionProblem(f"no dialog opened within {timeout_s:g} s")
+def answer_dialog(dialogs: DialogWatcher, accept: bool, deadline: Deadline) -> str:
+    if not dialogs.wait_for_dialog(deadline.remaining()):
+        raise ActionProblem(f"no dialog opened within {deadline.seconds:g} s")
     seen = dialogs.answer(accept)
     return f'{seen.outcome} {seen.type} "{seen.message}"'
 
 
-def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, timeout_s: float) -> str:
+def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, deadline: Deadline) -> str:
     """The open dialog says `expected` (as part of its message, ignoring case
     and spacing); failing an open one, the last dialog since the step
     numbered `since`, one that was answered without a step."""
@@ -116,10 +119,10 @@ def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, timeout_s: 
         recent = dialogs.seen[since:]
         if recent:
             seen = recent[-1]
-        elif dialogs.wait_for_dialog(timeout_s):
+        elif dialogs.wait_for_dialog(deadline.remaining()):
             seen = dialogs.open_dialog
     if seen is None:
-        raise ActionProblem(f"no dialog opened within {timeout_s:g} s")
+        raise ActionProblem(f"no dialog opened within {deadline.seconds:g} s")
     if _squeezed(expected) not in _squeezed(seen.message):
         raise ActionProblem(f'expected a dialog saying "{expected.strip()}", the {seen.type} says "{seen.message}"')
     return f'the {seen.type} says "{seen.message}"'

@@ -10,7 +10,10 @@
    equally good matches; an ordinal counts among them, and asking for the
    fifth of two is not found rather than the last.
 3. When neither level finds it, the browser's own accessible-name lookups
-   may, with a unique match.
+   may, with a unique match. They also settle a kind word that the page
+   read cannot: when the levels found only elements of another kind, a
+   unique element of the asked kind by that name wins ("Remember me
+   checkbox" is the checkbox, not the link beside it).
 
 Every choice is a plain match, explainable: `Choice.reason` says why.
 """
@@ -22,11 +25,11 @@ from typing import Any
 
 from playwright.sync_api import ElementHandle
 
-from tarnwick.agent.accessible import find_by_accessible_name
+from tarnwick.agent.accessible import Found, find_by_accessible_name
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.spatial.gridfinder import MatrixResolver
+from tarnwick.engine.spatial.gridfinder import MatrixResolver, _parse_target
 from tarnwick.engine.strategies.textfinder import (
     DOMStrategy,
     _exact_matches_element,
@@ -74,15 +77,24 @@ def resolve_element(
     for level in order:
         choice = _text_level(intent, instruction, read) if level == TEXT else _layout_level(intent, read)
         if choice.found:
+            if intent.kinds and choice.record is not None and kind_of(choice.record) not in intent.kinds:
+                return _of_asked_kind(intent, page, timeout_ms) or choice
             return choice
         if choice.reason:
             notes.append(choice.reason)
     found = find_by_accessible_name(page, intent, timeout_ms)
     if found is not None:
-        return Choice(
-            ACCESSIBLE, handle=found.handle, how=found.how, reason=f"the browser finds one element by {found.how}"
-        )
+        return _found_by_browser(found)
     return Choice(None, reason="; ".join(notes))
+
+
+def _of_asked_kind(intent: Intent, page: Any, timeout_ms: float) -> Choice | None:
+    found = find_by_accessible_name(page, intent, timeout_ms, roles_only=True)
+    return None if found is None else _found_by_browser(found)
+
+
+def _found_by_browser(found: Found) -> Choice:
+    return Choice(ACCESSIBLE, handle=found.handle, how=found.how, reason=f"the browser finds one element by {found.how}")
 
 
 def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
@@ -116,6 +128,8 @@ def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> 
 
 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
+    if intent.relation in _ROW_RELATIONS:
+        return _same_row(intent, read)
     result = MatrixResolver(read.matrix).resolve({"target": intent.layout_target})
     if not result["resolved"]:
         return Choice(None)
@@ -130,6 +144,41 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     else:
         reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
+
+
+# Relations along a row. The matrix lets a row relation reach 40 pixels
+# above and below the anchor, which in a table of short rows takes in the
+# neighbouring rows; a person means the anchor's own row.
+_ROW_RELATIONS = {"next to": "right of", "right of": "right of", "left of": "left of"}
+
+
+def _same_row(intent: Intent, read: PageRead) -> Choice:
+    """Row relations: every element on the relation's side, nearest first,
+    those sharing a line of pixels with the anchor before the rest; then the
+    kind preferences and the ordinal."""
+    phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
+    resolver = MatrixResolver(read.matrix)
+    result = resolver.resolve({"target": phrase})
+    if not result["resolved"]:
+        return Choice(None)
+    anchor = resolver._find_anchor(_parse_target(phrase)[0])
+    top, bottom = anchor["position"]["y"], anchor["position"]["y2"]
+
+    def in_row(record: Record) -> bool:
+        box = record.get("bounding_box") or {}
+        y, h = box.get("y", 0), box.get("height", 0)
+        return y < bottom and y + h > top
+
+    candidates = result["candidates"]
+    pool = [r for r in candidates if in_row(r)] or candidates
+    pool = _prefer(_prefer(pool, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    wanted = intent.ordinal or 1
+    if wanted > len(pool):
+        return Choice(None, candidates=pool, reason=f"only {len(pool)} {intent.relation} \"{result['anchor_text']}\"")
+    record = pool[wanted - 1]
+    relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
+    reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinal_phrase(intent, len(pool))}{relaxed}'
+    return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
 
 
 def _written_name(intent: Intent, instruction: dict[str, Any], read: PageRead) -> Choice | None:

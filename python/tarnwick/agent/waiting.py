@@ -9,8 +9,11 @@ from typing import Any, Iterator
 # about to settle, then steady.
 _PAUSES = (0.05, 0.1, 0.2, 0.25)
 # The longest a single action may wait on its element before the page is read
-# again, so that a better match appearing meanwhile is seen.
+# again, so that a better match appearing meanwhile is seen; and the least it
+# gets, even when reading the page used up the step's time, since a ready
+# element still takes a few frames to click.
 ACTION_SLICE = 1.0
+ACTION_FLOOR = 0.5
 
 
 class Deadline:
@@ -24,10 +27,15 @@ class Deadline:
     def expired(self) -> bool:
         return time.monotonic() >= self._end
 
-    def slice_ms(self, longest: float = ACTION_SLICE) -> float:
+    def slice_ms(self, longest: float = ACTION_SLICE, least: float = 0.001) -> float:
         """Milliseconds for one browser call: the time left, at most `longest`
-        seconds and never zero, which Playwright reads as "no limit"."""
-        return max(1.0, min(self.remaining(), longest) * 1000)
+        and at least `least` seconds, never zero (which Playwright reads as
+        "no limit")."""
+        seconds = max(least, min(self.remaining(), longest))
+        return float(max(1, round(seconds * 1000)))
+
+    def action_ms(self) -> float:
+        return self.slice_ms(ACTION_SLICE, min(ACTION_FLOOR, self.seconds) or 0.001)
 
 
 def attempts(page: Any, deadline: Deadline) -> Iterator[int]:

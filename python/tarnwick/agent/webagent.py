@@ -54,6 +54,16 @@ def _closed_page(error: Exception) -> bool:
     return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
 
 
+def _new_context(headed: bool) -> Any:
+    try:
+        return shared_browser(headed=headed).new_context()
+    except PlaywrightError as e:
+        if not _closed_page(e):
+            raise
+        # The run's browser died since its last use: start another.
+        return shared_browser(headed=headed, restart=True).new_context()
+
+
 class WebAgent:
     """A page in a fresh browser context, and the steps run on it."""
 
@@ -66,12 +76,12 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        self._context = shared_browser(headed=self.options.headed).new_context()
+        self._context = _new_context(self.options.headed)
         try:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
             if url is not None:
-                self.page.goto(url, timeout=Deadline(self.options.timeout).slice_ms(float("inf")))
+                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).slice_ms(float("inf")))
         except BaseException:
             # The test never receives this agent, so nobody else would close it.
             self._context.close()
@@ -223,7 +233,7 @@ class WebAgent:
                 continue
             level = choice.level
             try:
-                value = act(self.page, self._dialogs, choice, instruction, deadline.slice_ms())
+                value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
             except Stale:
                 problem = f"{choice.label} disappeared from the page"
                 continue
@@ -255,7 +265,8 @@ class WebAgent:
         action, target = instruction["action"], instruction["target"] or ""
         try:
             if action == "navigate":
-                return _Done(page_actions.navigate(self.page, self.url, target, deadline.slice_ms(float("inf"))))
+                loading = Deadline(self.options.navigation_timeout)
+                return _Done(page_actions.navigate(self.page, self.url, target, loading.slice_ms(float("inf"))))
             if action == "press_key":
                 return _Done(page_actions.press(self.page, self._dialogs, target))
             if action == "sendkeys":
@@ -270,10 +281,10 @@ class WebAgent:
         try:
             if action == "verify_dialog":
                 message = page_actions.verify_dialog(
-                    self._dialogs, instruction["value"] or "", self._dialog_mark, deadline.remaining()
+                    self._dialogs, instruction["value"] or "", self._dialog_mark, deadline
                 )
             else:
-                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline.remaining())
+                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline)
         except ActionProblem as p:
             raise _Failure(str(p)) from None
         finally:
