@@ -86,81 +86,99 @@ def is_skipped(stripped_line: str) -> bool:
 def parse(text: str) -> StepFile:
     """Reads a step file's text. Every format problem is collected with its
     line, and reading goes on after it, so an author sees them all at once."""
-    result = StepFile()
-    block: list[StepLine] | None = None  # where indented steps go
-    block_owner: tuple[str, int] | None = None  # (name, line) of the open heading
-    tags: list[str] = []
-    tags_line = 0
-    setup_line = 0
-    names: dict[str, int] = {}
-
-    def error(line: int, message: str) -> None:
-        result.errors.append((line, message))
-
-    def close_block() -> None:
-        if block_owner is not None and not block:
-            name, line = block_owner
-            error(line, f"{name!r} has no steps: indent its steps under it")
-
+    reader = _Reader()
     for number, raw in numbered_lines(text):
         stripped = raw.strip()
         if is_skipped(stripped):
             continue
         if raw[0].isspace():
-            if block is None:
-                error(number, f"step {stripped!r} is outside a test: put it under a "
-                              "test name ending in ':'")
+            reader.step(number, stripped)
+        elif stripped.startswith("@"):
+            reader.tags(number, stripped)
+        elif stripped.endswith(":"):
+            reader.heading(number, stripped[:-1].strip())
+        else:
+            reader.error(number, f"{stripped!r} is neither a test name ending in ':' nor "
+                                 "an indented step")
+    return reader.finish()
+
+
+class _Reader:
+    """The state of reading one file, line by line."""
+
+    def __init__(self) -> None:
+        self.result = StepFile()
+        self.block: list[StepLine] | None = None  # where indented steps go
+        self.owner: tuple[str, int] | None = None  # (name, line) of the open heading
+        self.pending_tags: list[str] = []
+        self.tags_line = 0
+        self.setup_line = 0
+        self.names: dict[str, int] = {}
+
+    def error(self, line: int, message: str) -> None:
+        self.result.errors.append((line, message))
+
+    def step(self, number: int, text: str) -> None:
+        if self.block is None:
+            self.error(number, f"step {text!r} is outside a test: put it under a test name "
+                               "ending in ':'")
+            return
+        self._drop_stray_tags()
+        self.block.append(StepLine(number, text))
+
+    def tags(self, number: int, line: str) -> None:
+        if not self.pending_tags:
+            self.tags_line = number
+        for word in line.split():
+            if word.startswith("@") and _MARKER_NAME.fullmatch(word[1:]):
+                self.pending_tags.append(word[1:])
             else:
-                if tags:
-                    error(tags_line, "tags must stand right above a test name")
-                    tags = []
-                block.append(StepLine(number, stripped))
-            continue
-        if stripped.startswith("@"):
-            if not tags:
-                tags_line = number
-            for word in stripped.split():
-                if word.startswith("@") and _MARKER_NAME.fullmatch(word[1:]):
-                    tags.append(word[1:])
-                else:
-                    error(number, f"tag {word!r} is not '@' followed by a marker name "
-                                  "(letters, digits and underscores)")
-            continue
-        if not stripped.endswith(":"):
-            error(number, f"{stripped!r} is neither a test name ending in ':' nor an "
-                          "indented step")
-            continue
+                self.error(number, f"tag {word!r} is not '@' followed by a marker name "
+                                   "(letters, digits and underscores)")
 
-        close_block()
-        name = stripped[:-1].strip()
+    def heading(self, number: int, name: str) -> None:
+        self._close_block()
         if name.casefold() == SETUP_HEADING.casefold():
-            if tags:
-                error(tags_line, f"tags apply to tests, not to {SETUP_HEADING!r}")
-                tags = []
-            if setup_line:
-                error(number, f"a second {SETUP_HEADING!r} block (the first is at "
-                              f"line {setup_line})")
-            elif result.tests:
-                error(number, f"{SETUP_HEADING!r} must come before the first test")
-            setup_line = setup_line or number
-            block, block_owner = result.setup, (SETUP_HEADING, number)
-            continue
-        problem = _name_problem(name, names)
+            self._setup_heading(number)
+            return
+        problem = _name_problem(name, self.names)
         if problem:
-            error(number, problem)
-        names.setdefault(name, number)
-        # Kept even when its name is wrong, so that its steps are still checked;
-        # the error keeps the file from running.
-        test = StepTest(name, number, tuple(tags))
-        tags = []
-        result.tests.append(test)
-        block, block_owner = test.steps, (name, number)
+            self.error(number, problem)
+        self.names.setdefault(name, number)
+        # Kept even when its name is wrong, so that its steps are still
+        # checked; the error keeps the file from running.
+        test = StepTest(name, number, tuple(self.pending_tags))
+        self.pending_tags = []
+        self.result.tests.append(test)
+        self.block, self.owner = test.steps, (name, number)
 
-    close_block()
-    if tags:
-        error(tags_line, "tags must stand right above a test name")
-    result.errors.sort(key=lambda e: e[0])
-    return result
+    def _setup_heading(self, number: int) -> None:
+        if self.pending_tags:
+            self.error(self.tags_line, f"tags apply to tests, not to {SETUP_HEADING!r}")
+            self.pending_tags = []
+        if self.setup_line:
+            self.error(number, f"a second {SETUP_HEADING!r} block (the first is at line "
+                               f"{self.setup_line})")
+        elif self.result.tests:
+            self.error(number, f"{SETUP_HEADING!r} must come before the first test")
+        self.setup_line = self.setup_line or number
+        self.block, self.owner = self.result.setup, (SETUP_HEADING, number)
+
+    def _close_block(self) -> None:
+        if self.owner is not None and not self.block:
+            name, line = self.owner
+            self.error(line, f"{name!r} has no steps: indent its steps under it")
+
+    def _drop_stray_tags(self) -> None:
+        if self.pending_tags:
+            self.error(self.tags_line, "tags must stand right above a test name")
+            self.pending_tags = []
+
+    def finish(self) -> StepFile:
+        self._close_block()
+        self._drop_stray_tags()
+        self.result.errors.sort(key=lambda e: e[0])
+        return self.result
 
 
 def _name_problem(name: str, seen: dict[str, int]) -> str | None:
