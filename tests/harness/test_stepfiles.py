@@ -212,3 +212,41 @@ def test_url_option_overrides_the_configured_url(steps_pytester):
         reprec = steps_pytester.inline_run("-p", "no:cacheprovider", *args)
         runs, _ = agents_of(reprec)
         assert runs[-1].url == url
+
+
+def test_fixtures_of_every_scope_serve_step_tests(pytester):
+    pytester.makeconftest(
+        STEP_AGENT_CONFTEST
+        + textwrap.dedent(
+            """
+            SET_UP = []
+
+            @pytest.fixture(scope="session", autouse=True)
+            def per_session():
+                SET_UP.append("session")
+
+            @pytest.fixture(scope="package", autouse=True)
+            def per_package():
+                SET_UP.append("package")
+
+            @pytest.fixture(scope="module", autouse=True)
+            def per_module(request):
+                SET_UP.append(f"module {request.module.__name__}")
+
+            @pytest.fixture(scope="class", autouse=True)
+            def per_class():
+                SET_UP.append("class")
+
+            @pytest.fixture(autouse=True)
+            def per_test(request):
+                assert request.node.module is request.module
+            """
+        )
+    )
+    pytester.makefile(".steps", test_a="A:\n  click a\nB:\n  click b\n", test_b="C:\n  click c\n")
+    reprec = pytester.inline_run("-p", "no:cacheprovider")
+    reprec.assertoutcome(passed=3)
+    config = reprec.getcall("pytest_sessionfinish").session.config
+    conftest = next(p for p in config.pluginmanager.get_plugins() if hasattr(p, "SET_UP"))
+    assert conftest.SET_UP == ["session", "package", "module test_a", "class", "class",
+                               "module test_b", "class"]

@@ -9,6 +9,7 @@ configuration and the report treat it as they treat a Python test.
 
 from __future__ import annotations
 
+import types
 import warnings
 
 import pytest
@@ -23,8 +24,19 @@ def pytest_collect_file(file_path, parent):
     return None
 
 
-class StepFileCollector(pytest.File):
-    """A step file; a format error fails its collection, naming file and line."""
+class StepFileCollector(pytest.Module):
+    """A step file; a format error fails its collection, naming file and line.
+
+    A Module rather than a plain File: module-scoped fixtures and
+    ``request.module`` need a module above the test, as they have for Python
+    tests. Its object is an empty module named after the file; nothing is
+    imported.
+    """
+
+    def _getobj(self):
+        module = types.ModuleType(self.path.stem)
+        module.__file__ = str(self.path)
+        return module
 
     def collect(self):
         where = self.nodeid  # the path as node ids and the report show it
