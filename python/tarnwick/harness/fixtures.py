@@ -15,6 +15,9 @@ from tarnwick import WebAgent
 from tarnwick.agent.options import configured, set_run_overrides
 from tarnwick.config import CONFIG_FILE_NAME, find_config
 from tarnwick.harness.reporter import TarnwickReporter
+from tarnwick.harness.runoptions import configured_url
+
+pytest_plugins = ["tarnwick.harness.runoptions", "tarnwick.harness.stepfiles"]
 
 DEFAULT_RESULT_DIR = "test_report"
 
@@ -63,9 +66,10 @@ def pytest_configure(config):
 def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
     cfg = _load_project_config()
+    url = configured_url(request.config, cfg)
     # The agent takes its further options (TIMEOUT, …) from this same map.
     with configured(cfg):
-        a = WebAgent(url=cfg.get("URL"), screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
+        a = WebAgent(url=url, screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
     yield a
     a.close()
     if not hasattr(request.config, "_tarnwick_steps"):
