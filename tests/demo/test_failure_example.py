@@ -2,6 +2,7 @@
 the demo's folder (so its configuration turns screenshots on), selected by
 its marker. Real Chromium, the real agent, the real report."""
 
+import html as markup
 import os
 import pathlib
 import subprocess
@@ -27,7 +28,7 @@ def test_the_failure_shows_file_line_and_screenshot_in_the_report(tmp_path):
 
     html = report.read_text(encoding="utf-8")
     steps = html[html.index('class="steps-table"'):]
-    failed = steps[steps.index(FAILING_STEP):]
+    failed = steps[steps.index(markup.escape(FAILING_STEP)):]
     assert failed.index('class="step-msg"') < failed.index('class="step-screenshot"')
     assert '<img src="data:image/png;base64,' in failed
     assert "click Checkout button" in failed  # recorded as not run
