@@ -57,6 +57,7 @@ class Choice:
     candidates: list[Record] = field(default_factory=list)
     reason: str = ""
     how: str = ""  # the browser lookup that found it (accessible level)
+    frame: Any = None  # the frame the record came from, None for the main one
 
     @property
     def found(self) -> bool:
@@ -71,6 +72,15 @@ class Choice:
 
 
 def resolve_element(
+    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
+) -> Choice:
+    choice = _resolve(intent, instruction, read, page, timeout_ms)
+    if choice.record is not None:
+        choice.frame = read.frame_of(choice.record)
+    return choice
+
+
+def _resolve(
     intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
 ) -> Choice:
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
