@@ -46,6 +46,9 @@ TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
 # What each element action can act on, preferred like a kind word.
 _ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
 
+# The matrix's own type word for what an action needs.
+_LAYOUT_TYPES = {"type": "input", "select": "select"}
+
 _strategy = DOMStrategy()
 
 
@@ -190,8 +193,13 @@ def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
     if intent.relation in _ROW_RELATIONS:
         return _same_row(intent, read)
-    result = MatrixResolver(read.matrix).resolve({"target": intent.layout_target})
-    if not result["resolved"] or not _bears_named_words(result["element"], intent.layout_target):
+    phrase = intent.layout_target
+    if intent.relation is None and intent.action in _LAYOUT_TYPES and _parse_target(phrase)[2] is None:
+        # "type 3 into the second Quantity": the second field, not the second
+        # of everything that mentions Quantity.
+        phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
+    result = MatrixResolver(read.matrix).resolve({"target": phrase})
+    if not result["resolved"] or not _bears_named_words(result["element"], phrase):
         return Choice(None)
     record = result["element"]
     candidates = result["candidates"]

@@ -36,11 +36,13 @@ from tarnwick.engine.agent.stepreader import InstructionParser
 
 
 class _Failure(Exception):
-    """Why a step failed; `level` is the resolver that chose its element."""
+    """Why a step failed; `level` is the resolver that chose its element;
+    `pictured` is false when the page cannot be photographed (it is stuck)."""
 
-    def __init__(self, reason: str, level: str | None = None):
+    def __init__(self, reason: str, level: str | None = None, pictured: bool = True):
         super().__init__(reason)
         self.level = level
+        self.pictured = pictured
 
 
 class _Done:
@@ -111,7 +113,8 @@ class WebAgent:
             done = self._run(step.text)
         except _Failure as failure:
             reason = f"{step.location}: {failure}" if step.location else str(failure)
-            shot = screenshot_of(self.page) if self.screenshots and self._context is not None else None
+            wanted = self.screenshots and failure.pictured and self._context is not None
+            shot = screenshot_of(self.page) if wanted else None
             self._record(step, FAILED, reason, started, failure.level, shot)
             raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
         except BaseException as error:
@@ -219,7 +222,7 @@ class WebAgent:
                     done = self._element_step(intent, instruction, deadline)
         except PageStuck:
             self._reader.forget()
-            raise _Failure(_stuck(limit)) from None
+            raise _Failure(_stuck(limit), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
                 raise _Failure("the page was closed or crashed") from None
