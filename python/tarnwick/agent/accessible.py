@@ -83,7 +83,7 @@ def _lookups(
 
 
 def find_by_accessible_name(
-    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False, whole_only: bool = False
+    page: Any, intent: Intent, roles_only: bool = False, whole_only: bool = False
 ) -> Found | None:
     """The one visible element the browser's lookups name `intent.name`
     (with `roles_only`, only the lookups by the roles of its kind word; with
