@@ -1,0 +1,165 @@
+// Reading records wherever they live. An access type gives a few primitive
+// operations on one kind of storage: ValueAccess below for core values, and
+// the bindings' access for Python objects read in place. The readers here
+// hold the rules (what an absent key means, which kinds are accepted, how an
+// error names the value) once, for every kind of storage, so C++ tests of a
+// reader test the very code a binding runs.
+//
+// An access type A offers, for a handle `h` (a borrowed pointer, null when
+// absent):
+//   Handle item(h, Key)           h is a map; null when the key is absent
+//   bool is_null(h), is_map(h), is_bool(h), as_bool(h)
+//   optional<string_view> text(h) nullopt when h is not a text
+//   optional<Number> number(h, Place)  nullopt when h is not a number (a bool
+//                                 is not); ValueError "<place> is out of range"
+//                                 for a whole number beyond 64 bits
+//   string_view type_name(h)      Python's name of its kind
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/number.hpp"
+#include "tarnwick/core/schema.hpp"
+#include "tarnwick/core/value.hpp"
+
+namespace tarnwick {
+
+// Where a value sits, spelled out only when an error needs it:
+// "dom_elements[3]['bounding_box']['x']". Copying one allocates nothing.
+class Place {
+public:
+    static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+
+    constexpr Place(std::string_view base, std::size_t item = kNoItem) : base_(base), item_(item) {}
+
+    // The place of `key` inside this one.
+    Place at(std::string_view key) const {
+        Place p = *this;
+        if (p.depth_ < p.keys_.size()) p.keys_[p.depth_++] = key;
+        return p;
+    }
+
+    std::string str() const {
+        std::string out(base_);
+        if (item_ != kNoItem) out += "[" + std::to_string(item_) + "]";
+        for (std::size_t i = 0; i < depth_; ++i) out = member(out, keys_[i]);
+        return out;
+    }
+
+private:
+    std::string_view base_;
+    std::size_t item_;
+    std::array<std::string_view, 3> keys_{};
+    std::size_t depth_ = 0;
+};
+
+// Core values as records.
+struct ValueAccess {
+    using Handle = const Value*;
+
+    Handle item(Handle map, std::string_view key) const { return map->get(key); }
+    bool is_null(Handle h) const { return h->is_null(); }
+    bool is_map(Handle h) const { return h->is_map(); }
+    bool is_bool(Handle h) const { return h->is_bool(); }
+    bool as_bool(Handle h) const { return h->as_bool(); }
+    std::optional<std::string_view> text(Handle h) const {
+        if (!h->is_text()) return std::nullopt;
+        return std::string_view(h->as_text());
+    }
+    std::optional<Number> number(Handle h, const Place&) const {
+        if (h->is_integer()) return Number::of(h->as_integer());
+        if (h->is_real()) return Number::of(h->as_real());
+        return std::nullopt;
+    }
+    std::string_view type_name(Handle h) const { return python_type_name(*h); }
+};
+
+namespace read {
+
+// The value itself must be a map: TypeError "<at> must be a dict, not …".
+template <class A>
+void require_map(const A& a, typename A::Handle h, const Place& at) {
+    if (!a.is_map(h)) wrong_kind(at.str(), "a dict", a.type_name(h));
+}
+
+// A key that must be present: ValueError "<at> has no '<key>'".
+template <class A>
+typename A::Handle required(const A& a, typename A::Handle map, Key k, const Place& at) {
+    typename A::Handle v = a.item(map, k);
+    if (!v) throw ValueError(at.str() + " has no '" + std::string(k.name) + "'");
+    return v;
+}
+
+// A text value: TypeError "<at> must be str, not …" otherwise.
+template <class A>
+std::string_view text(A& a, typename A::Handle h, const Place& at) {
+    if (std::optional<std::string_view> s = a.text(h)) return *s;
+    wrong_kind(at.str(), "str", a.type_name(h));
+}
+
+// A text key; absent reads as the empty text.
+template <class A>
+std::string_view text_key(A& a, typename A::Handle map, Key k, const Place& at) {
+    typename A::Handle v = a.item(map, k);
+    return v ? text(a, v, at.at(k)) : std::string_view();
+}
+
+// A number value: TypeError "<at> must be a number, not …" otherwise.
+template <class A>
+Number number(A& a, typename A::Handle h, const Place& at) {
+    if (std::optional<Number> n = a.number(h, at)) return *n;
+    wrong_kind(at.str(), "a number", a.type_name(h));
+}
+
+// A number key; nullopt when absent.
+template <class A>
+std::optional<Number> optional_number_key(A& a, typename A::Handle map, Key k, const Place& at) {
+    typename A::Handle v = a.item(map, k);
+    if (!v) return std::nullopt;
+    return number(a, v, at.at(k));
+}
+
+// A bool key; absent reads as `fallback`.
+template <class A>
+bool bool_key(const A& a, typename A::Handle map, Key k, const Place& at, bool fallback) {
+    typename A::Handle v = a.item(map, k);
+    if (!v) return fallback;
+    if (!a.is_bool(v)) wrong_kind(at.at(k).str(), "bool", a.type_name(v));
+    return a.as_bool(v);
+}
+
+// A map key; null when absent.
+template <class A>
+typename A::Handle map_key(const A& a, typename A::Handle map, Key k, const Place& at) {
+    typename A::Handle v = a.item(map, k);
+    if (v) require_map(a, v, at.at(k));
+    return v;
+}
+
+// A bounding box as the geometry reads it: x, y, width, height, an absent
+// coordinate being whole 0.
+struct Box {
+    Number x, y, width, height;
+};
+
+template <class A>
+Box box(A& a, typename A::Handle h, const Place& at) {
+    require_map(a, h, at);
+    auto coordinate = [&](Key k) {
+        return optional_number_key(a, h, k, at).value_or(Number::of(std::int64_t{0}));
+    };
+    Box b;
+    b.x = coordinate(key::x);
+    b.y = coordinate(key::y);
+    b.width = coordinate(key::width);
+    b.height = coordinate(key::height);
+    return b;
+}
+
+}  // namespace read
+}  // namespace tarnwick
