@@ -2,13 +2,13 @@
 // the matching functions and DOMStrategy. Records are converted on the way
 // in (only the keys the rules read, only for the sequences a path reads) and
 // results hand back the caller's own record objects.
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/core/py_records.hpp"
 #include "tarnwick/core/python.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
@@ -21,43 +21,12 @@ using namespace tarnwick::textfinder;
 
 namespace {
 
-std::string_view str_view(PyObject* o) {
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
-    if (!data) {
-        PyErr_Clear();
-        return {};
-    }
-    return {data, static_cast<std::size_t>(size)};
-}
-
-std::string key_text(PyObject* key, const char* owner, const char* where = "") {
+std::string key_text(PyObject* key, const std::string& owner) {
     std::string out;
     if (!py::read_str(key, out))
-        py::raise_type_error(std::string(owner) + where + " has a key of type " +
-                             Py_TYPE(key)->tp_name + "; record keys must be str");
+        py::raise_type_error(owner + " has a key of type " + Py_TYPE(key)->tp_name +
+                             "; record keys must be str");
     return out;
-}
-
-unsigned key_bit(std::string_view key) {
-    namespace k = record_keys;
-    switch (key.size()) {
-        case 3: return key == "tag" ? k::tag : 0;
-        case 4: return key == "text" ? k::text : 0;
-        case 5: return key == "xpath" ? k::xpath : 0;
-        case 10:
-            return key == "attributes"   ? k::attributes
-                   : key == "is_visible" ? k::is_visible
-                   : key == "is_enabled" ? k::is_enabled
-                                         : 0;
-        case 12: return key == "bounding_box" ? k::bounding_box : 0;
-        case 17: return key == "is_editable_field" ? k::is_editable_field : 0;
-        default: return 0;
-    }
-}
-
-bool read_attribute(std::string_view key) {
-    return in_table(kMatchAttributes, key) || key == "class" || key == "id" || key == "role";
 }
 
 // The attributes map with the entries the rules read. Of data- attributes
@@ -69,11 +38,12 @@ Value attributes_value(PyObject* attributes, const char* owner) {
     Py_ssize_t pos = 0;
     PyObject *key, *item;
     while (PyDict_Next(attributes, &pos, &key, &item)) {
-        std::string name = key_text(key, owner, "['attributes']");
-        if (name.starts_with("data-") && name != "data-testid")
-            map.append(std::move(name), Value());
-        else if (read_attribute(name))
-            map.append(std::move(name), py::to_value(item, owner));
+        std::string name = key_text(key, tarnwick::member(owner, key::attributes));
+        switch (attribute_use(name)) {
+            case AttributeUse::name_only: map.append(std::move(name), Value()); break;
+            case AttributeUse::value: map.append(std::move(name), py::to_value(item, owner)); break;
+            case AttributeUse::skip: break;
+        }
     }
     return Value(std::move(map));
 }
@@ -95,9 +65,9 @@ Value record_value(PyObject* record, const char* sequence, std::size_t index,
     PyObject *key, *item;
     while (PyDict_Next(record, &pos, &key, &item)) {
         if (!PyUnicode_Check(key)) key_text(key, owner);
-        std::string_view name = str_view(key);
+        std::string_view name = py::str_view(key).value_or(std::string_view());
         if (!(key_bit(name) & keys)) continue;
-        if (name == "attributes")
+        if (name == key::attributes)
             map.append(std::string(name), attributes_value(item, owner));
         else
             map.append(std::string(name), py::to_value(item, owner));
@@ -112,17 +82,8 @@ public:
               unsigned keys = record_keys::all)
         : name_(name), keys_(keys) {
         if (optional && sequence.is_none()) return;
-        if (!py::is_sequence(sequence))
-            py::raise_type_error(std::string(name) + " must be a list of dicts, not " +
-                                 py::kind_name(sequence));
+        objects_ = py::items_arg(sequence, name);
         owner_ = nb::borrow(sequence);
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(sequence.ptr());
-        PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
-        objects_.assign(items, items + n);
-        for (std::size_t i = 0; i < objects_.size(); ++i)
-            if (!PyDict_Check(objects_[i]))
-                py::raise_type_error(std::string(name) + "[" + std::to_string(i) +
-                                     "] must be a dict, not " + Py_TYPE(objects_[i])->tp_name);
         identities_.assign(objects_.begin(), objects_.end());
     }
 
@@ -163,100 +124,41 @@ struct Inputs {
 };
 
 nb::dict result_dict(const Resolution& r, const Inputs& inputs) {
-    nb::object element = r.element ? inputs.object(*r.element) : nb::none();
-    nb::list candidates;
-    for (ElementRef ref : r.candidates) candidates.append(inputs.object(ref));
-    nb::dict out;
-    out["resolved"] = nb::bool_(r.resolved);
-    if (r.shape == ResultShape::Verification) out["verified"] = nb::bool_(r.verified);
-    out["confidence"] = nb::float_(r.confidence());
-    out["element"] = element;
-    if (r.shape == ResultShape::Verification) out["state"] = py::to_python(Value(r.state));
-    if (r.shape == ResultShape::Extraction) out["extracted"] = py::text_object(r.extracted);
-    out["candidates"] = candidates;
-    return out;
+    return py::result_object(result_record(r), [&](tarnwick::schema::ElementRef ref) {
+        return (ref.source == 0 ? inputs.dom : inputs.text)->object(ref.index);
+    });
 }
 
 bool bool_arg(nb::handle h, const char* name) {
-    if (!PyBool_Check(h.ptr()))
-        py::raise_type_error(std::string(name) + " must be bool, not " + py::kind_name(h));
+    if (!PyBool_Check(h.ptr())) py::wrong_kind(name, "bool", h);
     return h.ptr() == Py_True;
 }
 
 Value element_arg(nb::handle h) {
-    if (!PyDict_Check(h.ptr()))
-        py::raise_type_error(std::string("element must be a dict, not ") + py::kind_name(h));
-    return record_value(h.ptr(), "element", kLoneRecord);
-}
-
-// A text key of the instruction: absent gives the empty text.
-std::string instruction_text(nb::handle instruction, const char* key) {
-    PyObject* v = PyDict_GetItemString(instruction.ptr(), key);
-    if (!v) return {};
-    std::string out;
-    if (!py::read_str(v, out))
-        py::raise_type_error(std::string("parsed_instruction['") + key + "'] must be str, not " +
-                             Py_TYPE(v)->tp_name);
-    return out;
-}
-
-// The ordinal, absent giving 1. Integers beyond 64 bits are clamped: any
-// such ordinal already lies past either end of the matches.
-std::int64_t instruction_ordinal(nb::handle instruction) {
-    PyObject* v = PyDict_GetItemString(instruction.ptr(), "ordinal");
-    if (!v) return 1;
-    if (!PyLong_Check(v))
-        py::raise_type_error(std::string("parsed_instruction['ordinal'] must be int, not ") +
-                             Py_TYPE(v)->tp_name);
-    int overflow = 0;
-    long long n = PyLong_AsLongLongAndOverflow(v, &overflow);
-    if (overflow > 0) return INT64_MAX;
-    if (overflow < 0) return INT64_MIN;
-    return n;
+    return record_value(py::dict_arg(h, "element"), "element", kLoneRecord);
 }
 
 Instruction instruction_arg(nb::handle h) {
-    if (!PyDict_Check(h.ptr()))
-        py::raise_type_error(std::string("parsed_instruction must be a dict, not ") +
-                             py::kind_name(h));
-    Instruction ins;
-    ins.action = instruction_text(h, "action");
-    ins.target = instruction_text(h, "target");
-    if (ins.action == "verify_spatial_text") ins.value = instruction_text(h, "value");
-    static constexpr std::string_view routed[] = {
-        "verify_spatial_text", "extract_text_spatial", "find_text",        "find_exact_text",
-        "verify_present",      "verify_visible",       "verify_enabled",   "verify_disabled",
-        "verify_text_present", "verify_text_visible"};
-    if (std::find(std::begin(routed), std::end(routed), ins.action) == std::end(routed))
-        ins.ordinal = instruction_ordinal(h);
-    return ins;
-}
-
-nb::set string_set(std::span<const std::string_view> words) {
-    nb::set out;
-    for (auto w : words) out.add(py::text_object(w));
-    return out;
+    py::PyAccess access;
+    return read_instruction(access, h.ptr());
 }
 
 struct PyDOMStrategy {};
 
 const DOMStrategy kStrategy;
 
-}  // namespace
 
-NB_MODULE(textfinder, m) {
-    py::prepare_module();
-
-    m.attr("_TYPE_DESCRIPTORS") = string_set(kTypeDescriptors);
-    nb::list match_attributes;
-    for (auto a : kMatchAttributes) match_attributes.append(py::text_object(a));
-    m.attr("_MATCH_ATTRIBUTES") = match_attributes;
-    m.attr("_TEXT_ONLY_TAGS") = string_set(kTextOnlyTags);
+void register_tables(nb::module_& m) {
+    m.attr("_TYPE_DESCRIPTORS") = py::text_set(kTypeDescriptors);
+    m.attr("_MATCH_ATTRIBUTES") = py::text_list(kMatchAttributes);
+    m.attr("_TEXT_ONLY_TAGS") = py::text_set(kTextOnlyTags);
     m.attr("_DOM_DISTANCE_THRESHOLD") = kDomDistanceThreshold;
-    m.attr("_TYPEABLE_TAGS") = string_set(kTypeableTags);
-    m.attr("_TYPEABLE_ROLES") = string_set(kTypeableRoles);
-    m.attr("_SELECTABLE_TAGS") = string_set(kSelectableTags);
+    m.attr("_TYPEABLE_TAGS") = py::text_set(kTypeableTags);
+    m.attr("_TYPEABLE_ROLES") = py::text_set(kTypeableRoles);
+    m.attr("_SELECTABLE_TAGS") = py::text_set(kSelectableTags);
+}
 
+void register_functions(nb::module_& m) {
     m.def(
         "_strip_type_descriptors",
         [](nb::handle target) -> nb::object {
@@ -320,6 +222,9 @@ NB_MODULE(textfinder, m) {
         nb::arg("action").none(), nb::arg("elements").none(),
         "The elements an action can act on, or all of them when none qualifies.");
 
+}
+
+void register_strategy(nb::module_& m) {
     nb::class_<PyDOMStrategy>(m, "DOMStrategy",
                               "Resolves a parsed instruction against a list of live DOM elements.")
         .def(nb::init<>())
@@ -414,25 +319,13 @@ NB_MODULE(textfinder, m) {
             nb::arg("target").none(), nb::arg("text_elements").none(),
             nb::arg("dom_elements").none() = nb::none(),
             "Reads the text nearest an anchor in a direction (\"left of Qty\").");
+}
 
-    // Benchmark hook: converts the records once, then times `repeat` core
-    // resolutions; returns seconds per resolution.
-    m.def(
-        "_bench_core",
-        [](nb::handle parsed_instruction, nb::handle dom_elements, nb::handle text_elements,
-           int repeat) {
-            Instruction ins = instruction_arg(parsed_instruction);
-            PyRecords dom(dom_elements, "dom_elements");
-            PyRecords texts(text_elements, "text_elements", true);
-            RecordSet dom_set(dom.load()), text_set(texts.load());
-            std::size_t sink = 0;
-            auto start = std::chrono::steady_clock::now();
-            for (int k = 0; k < repeat; ++k)
-                sink += kStrategy.resolve(ins, dom_set, text_set).candidates.size();
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            (void)sink;
-            return elapsed.count() / std::max(repeat, 1);
-        },
-        nb::arg("parsed_instruction"), nb::arg("dom_elements"),
-        nb::arg("text_elements").none() = nb::none(), nb::arg("repeat") = 100);
+}  // namespace
+
+NB_MODULE(textfinder, m) {
+    py::prepare_module();
+    register_tables(m);
+    register_functions(m);
+    register_strategy(m);
 }

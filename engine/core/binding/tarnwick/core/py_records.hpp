@@ -67,6 +67,11 @@ public:
         if (v == -1 && PyErr_Occurred()) throw nb::python_error();
         return Number::of(static_cast<std::int64_t>(v));
     }
+    std::optional<std::int64_t> whole(Handle h) const {
+        if (PyBool_Check(h)) return h == Py_True ? 1 : 0;
+        if (!PyLong_Check(h)) return std::nullopt;
+        return int_value(h, "", Overflow::clamp);
+    }
     std::string_view type_name(Handle h) const { return Py_TYPE(h)->tp_name; }
 
     // Keeps `o` alive for the call (a record whose parts are viewed).
@@ -99,7 +104,7 @@ public:
     using Object = nb::object;
 
     Object map(std::size_t) const { return nb::steal(checked(PyDict_New())); }
-    void put(Object& map, Key k, const Object& value) const { set(map, interned(k), value); }
+    void put(Object& map, Key k, const Object& value) { set(map, interned(k), value); }
     void put(Object& map, std::string_view k, const Object& value) { set(map, key(k), value); }
     Object list(std::size_t) const { return nb::steal(checked(PyList_New(0))); }
     void append(Object& list, const Object& value) const {

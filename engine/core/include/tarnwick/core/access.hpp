@@ -13,6 +13,9 @@
 //   optional<Number> number(h, Place)  nullopt when h is not a number (a bool
 //                                 is not); ValueError "<place> is out of range"
 //                                 for a whole number beyond 64 bits
+//   optional<int64_t> whole(h)    a whole number as Python counts one (an int,
+//                                 bools included), clamped to 64 bits;
+//                                 nullopt for anything else
 //   string_view type_name(h)      Python's name of its kind
 #pragma once
 
@@ -74,6 +77,11 @@ struct ValueAccess {
     std::optional<Number> number(Handle h, const Place&) const {
         if (h->is_integer()) return Number::of(h->as_integer());
         if (h->is_real()) return Number::of(h->as_real());
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> whole(Handle h) const {
+        if (h->is_integer()) return h->as_integer();
+        if (h->is_bool()) return h->as_bool() ? 1 : 0;
         return std::nullopt;
     }
     std::string_view type_name(Handle h) const { return python_type_name(*h); }
