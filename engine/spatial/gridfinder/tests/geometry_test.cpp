@@ -3,7 +3,7 @@
 #include "fixtures.hpp"
 #include "tarnwick/core/errors.hpp"
 #include "tarnwick/gridfinder/geometry.hpp"
-#include "tarnwick/gridfinder/value_entries.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::gridfinder;

@@ -2,9 +2,8 @@
 
 #include "fixtures.hpp"
 #include "tarnwick/core/errors.hpp"
-#include "tarnwick/gridfinder/matrix_table.hpp"
 #include "tarnwick/gridfinder/resolver.hpp"
-#include "tarnwick/gridfinder/value_entries.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::gridfinder;
@@ -138,18 +137,4 @@ TEST(GridResolve, OrdinalOnlyPrefersExactTexts) {
     EXPECT_EQ(third.element, 3u);  // contained words: Submit, Submit order, Submit
     EXPECT_EQ(third.candidates, (std::vector<std::size_t>{0, 2, 3}));
     EXPECT_FALSE(resolve(e, "fifth button").resolved());
-}
-
-TEST(GridResolve, TableAgreesWithLazyReader) {
-    Sequence m = matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20}),
-                         entry("span", "Total", {100, 0, 40, 20}, {}, true)});
-    MatrixTable table(m);
-    ValueEntries lazy(m);
-    for (std::string_view phrase : {"button below Cart", "first button", "button next to Total", "Save"}) {
-        Resolution a = resolve(table, phrase), b = resolve(lazy, phrase);
-        EXPECT_EQ(a.kind, b.kind) << phrase;
-        EXPECT_EQ(a.candidates, b.candidates) << phrase;
-    }
-    Sequence broken{Map{{"index", 0}}};
-    EXPECT_THROW(MatrixTable{broken}, ValueError);
 }

@@ -49,7 +49,11 @@ public:
 
     std::string str() const {
         std::string out(base_);
-        if (item_ != kNoItem) out += "[" + std::to_string(item_) + "]";
+        if (item_ != kNoItem) {
+            out += '[';
+            out += std::to_string(item_);
+            out += ']';
+        }
         for (std::size_t i = 0; i < depth_; ++i) out = member(out, keys_[i]);
         return out;
     }
