@@ -52,6 +52,7 @@ public:
     Handle item(Handle map, Key k) const { return dict_item(map, interned(k)); }
     bool is_null(Handle h) const { return h == Py_None; }
     bool is_map(Handle h) const { return PyDict_Check(h); }
+    std::size_t map_size(Handle h) const { return static_cast<std::size_t>(PyDict_GET_SIZE(h)); }
     bool is_bool(Handle h) const { return PyBool_Check(h); }
     bool as_bool(Handle h) const { return h == Py_True; }
     std::optional<std::string_view> text(Handle h) {
@@ -73,6 +74,7 @@ public:
         return int_value(h, "", Overflow::clamp);
     }
     std::string_view type_name(Handle h) const { return Py_TYPE(h)->tp_name; }
+    const void* origin(Handle h) const { return h; }
 
     // Keeps `o` alive for the call (a record whose parts are viewed).
     void hold(Handle o) { keeper_.hold(o); }
@@ -116,6 +118,10 @@ public:
     Object real(double d) const { return nb::steal(checked(PyFloat_FromDouble(d))); }
     Object number(Number n) const { return n.is_integer ? integer(n.integer) : real(n.real); }
     Object text(std::string_view s) const { return text_object(s); }
+    Object stored(const void* origin, Number n) const {
+        if (origin) return nb::borrow(static_cast<PyObject*>(const_cast<void*>(origin)));
+        return number(n);
+    }
 
 private:
     static PyObject* checked(PyObject* o) {

@@ -9,6 +9,7 @@
 // absent):
 //   Handle item(h, Key)           h is a map; null when the key is absent
 //   bool is_null(h), is_map(h), is_bool(h), as_bool(h)
+//   size_t map_size(h)            h is a map
 //   optional<string_view> text(h) nullopt when h is not a text
 //   optional<Number> number(h, Place)  nullopt when h is not a number (a bool
 //                                 is not); ValueError "<place> is out of range"
@@ -17,6 +18,9 @@
 //                                 bools included), clamped to 64 bits;
 //                                 nullopt for anything else
 //   string_view type_name(h)      Python's name of its kind
+//   const void* origin(h)         the stored object itself, for a writer that
+//                                 can hand it on unchanged; null where
+//                                 values cannot be shared
 #pragma once
 
 #include <array>
@@ -72,6 +76,7 @@ struct ValueAccess {
     Handle item(Handle map, std::string_view key) const { return map->get(key); }
     bool is_null(Handle h) const { return h->is_null(); }
     bool is_map(Handle h) const { return h->is_map(); }
+    std::size_t map_size(Handle h) const { return h->as_map().size(); }
     bool is_bool(Handle h) const { return h->is_bool(); }
     bool as_bool(Handle h) const { return h->as_bool(); }
     std::optional<std::string_view> text(Handle h) const {
@@ -89,6 +94,7 @@ struct ValueAccess {
         return std::nullopt;
     }
     std::string_view type_name(Handle h) const { return python_type_name(*h); }
+    const void* origin(Handle) const { return nullptr; }
 };
 
 namespace read {
@@ -154,22 +160,25 @@ typename A::Handle map_key(const A& a, typename A::Handle map, Key k, const Plac
 }
 
 // A bounding box as the geometry reads it: x, y, width, height, an absent
-// coordinate being whole 0.
+// coordinate being whole 0. `origins` are the stored coordinate objects
+// (see origin() above), in the same order.
 struct Box {
     Number x, y, width, height;
+    std::array<const void*, 4> origins{};
 };
 
 template <class A>
 Box box(A& a, typename A::Handle h, const Place& at) {
     require_map(a, h, at);
-    auto coordinate = [&](Key k) {
-        return optional_number_key(a, h, k, at).value_or(Number::of(std::int64_t{0}));
-    };
     Box b;
-    b.x = coordinate(key::x);
-    b.y = coordinate(key::y);
-    b.width = coordinate(key::width);
-    b.height = coordinate(key::height);
+    Number* coordinates[] = {&b.x, &b.y, &b.width, &b.height};
+    const Key keys[] = {key::x, key::y, key::width, key::height};
+    for (std::size_t i = 0; i < 4; ++i) {
+        typename A::Handle v = a.item(h, keys[i]);
+        if (!v) continue;
+        *coordinates[i] = number(a, v, at.at(keys[i]));
+        b.origins[i] = a.origin(v);
+    }
     return b;
 }
 

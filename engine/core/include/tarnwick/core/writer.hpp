@@ -7,7 +7,9 @@
 // A writer offers: Object map(std::size_t size_hint); put(Object& map, Key or
 // string_view, Object value); list(std::size_t); append(Object& list, Object);
 // and the scalars null(), boolean(b), integer(i), real(d), number(Number),
-// text(string_view).
+// text(string_view); stored(origin, Number) is a number read from a record,
+// handed on as the very object stored there where the writer can (see
+// origin() in tarnwick/core/access.hpp).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,7 @@ struct ValueWriter {
     Object real(double d) const { return Value(d); }
     Object number(Number n) const { return n.is_integer ? Value(n.integer) : Value(n.real); }
     Object text(std::string_view s) const { return Value(s); }
+    Object stored(const void*, Number n) const { return number(n); }
 };
 
 // Any core value through any writer.

@@ -7,6 +7,7 @@
 // builds each entry around the caller's record (`Entry::source`).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct ElementFields {
     bool is_enabled = true;
     bool has_box = false;  // false: box absent, null or an empty map
     Number x, y, width, height;
+    // The stored objects of x, y, width and height, handed on unchanged in
+    // the entry's position where the storage allows (see read::Box).
+    std::array<const void*, 4> origins{};
 };
 
 struct Position {
