@@ -53,6 +53,16 @@ public:
     bool is_null(Handle h) const { return h == Py_None; }
     bool is_map(Handle h) const { return PyDict_Check(h); }
     std::size_t map_size(Handle h) const { return static_cast<std::size_t>(PyDict_GET_SIZE(h)); }
+    Handle item_of(Handle map, Handle k) const { return dict_item(map, k); }
+    bool is_list(Handle h) const { return PyList_Check(h) || PyTuple_Check(h); }
+    // The size is asked again before each item, and every item is held, so
+    // a list that changes while it is read leaves nothing dangling.
+    std::size_t list_size(Handle h) const { return static_cast<std::size_t>(PySequence_Fast_GET_SIZE(h)); }
+    Handle list_item(Handle h, std::size_t i) {
+        Handle item = PySequence_Fast_GET_ITEM(h, static_cast<Py_ssize_t>(i));
+        keeper_.hold(item);
+        return item;
+    }
     bool is_bool(Handle h) const { return PyBool_Check(h); }
     bool as_bool(Handle h) const { return h == Py_True; }
     std::optional<std::string_view> text(Handle h) {

@@ -10,6 +10,9 @@
 //   Handle item(h, Key)           h is a map; null when the key is absent
 //   bool is_null(h), is_map(h), is_bool(h), as_bool(h)
 //   size_t map_size(h)            h is a map
+//   Handle item_of(h, Handle k)   h is a map; looked up by a stored key
+//   bool is_list(h)               a list or tuple
+//   size_t list_size(h), Handle list_item(h, i)   h is a list
 //   optional<string_view> text(h) nullopt when h is not a text
 //   optional<Number> number(h, Place)  nullopt when h is not a number (a bool
 //                                 is not); ValueError "<place> is out of range"
@@ -77,6 +80,10 @@ struct ValueAccess {
     bool is_null(Handle h) const { return h->is_null(); }
     bool is_map(Handle h) const { return h->is_map(); }
     std::size_t map_size(Handle h) const { return h->as_map().size(); }
+    Handle item_of(Handle map, Handle k) const { return k->is_text() ? map->get(k->as_text()) : nullptr; }
+    bool is_list(Handle h) const { return h->is_sequence(); }
+    std::size_t list_size(Handle h) const { return h->as_sequence().size(); }
+    Handle list_item(Handle h, std::size_t i) const { return &h->as_sequence()[i]; }
     bool is_bool(Handle h) const { return h->is_bool(); }
     bool as_bool(Handle h) const { return h->as_bool(); }
     std::optional<std::string_view> text(Handle h) const {
@@ -132,6 +139,31 @@ template <class A>
 Number number(A& a, typename A::Handle h, const Place& at) {
     if (std::optional<Number> n = a.number(h, at)) return *n;
     wrong_kind(at.str(), "a number", a.type_name(h));
+}
+
+// A number key that must be present.
+template <class A>
+Number required_number_key(A& a, typename A::Handle map, Key k, const Place& at) {
+    return number(a, required(a, map, k, at), at.at(k));
+}
+
+// A text key that must be present.
+template <class A>
+std::string_view required_text_key(A& a, typename A::Handle map, Key k, const Place& at) {
+    return text(a, required(a, map, k, at), at.at(k));
+}
+
+// A text key; absent and null both read as the empty text.
+template <class A>
+std::string_view optional_text_key(A& a, typename A::Handle map, Key k, const Place& at) {
+    typename A::Handle v = a.item(map, k);
+    return v && !a.is_null(v) ? text(a, v, at.at(k)) : std::string_view();
+}
+
+// The value itself must be a list or tuple: TypeError "<at> must be <what>".
+template <class A>
+void require_list(const A& a, typename A::Handle h, const Place& at, std::string_view what = "a list") {
+    if (!a.is_list(h)) wrong_kind(at.str(), what, a.type_name(h));
 }
 
 // A number key; nullopt when absent.
