@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tarnwick/core/json.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 
 namespace tarnwick::browser {
@@ -42,10 +43,14 @@ std::string snapshot_file_name(std::string_view url, const std::tm& local) {
 
 std::string snapshot_document(std::string_view url, const Value& elements, const Value& text_elements) {
     Map doc;
-    doc.append("url", Value(url));
-    doc.append("elements", elements);
-    doc.append("text_elements", text_elements);
+    doc.append(std::string(key::url), Value(url));
+    doc.append(std::string(key::elements), elements);
+    doc.append(std::string(key::text_elements), text_elements);
     return json::dumps(Value(std::move(doc)), 2);
+}
+
+std::string snapshot_notice(std::string_view path) {
+    return "  [DOM snapshot saved \u2192 " + std::string(path) + "]";
 }
 
 std::string write_snapshot(std::string_view directory, std::string_view url, const Value& elements,

@@ -43,6 +43,15 @@ private:
 PageRead read_in_one_call(Page& page);
 Sequence text_elements_in_one_call(Page& page);
 
+// How a page is read: in one call (the setting "bulk") or element by element
+// through handles (any other setting).
+enum class ReadMode { bulk, handles };
+ReadMode read_mode(std::string_view setting);
+
+// The whole read, or the text elements alone, in the given mode.
+PageRead read_page(Page& page, ReadMode mode);
+Sequence read_text_elements(Page& page, ReadMode mode);
+
 // Gives every element without a label the nearest candidate drawn above it
 // and overlapping it horizontally. Returns (position, label) for each element
 // labelled, after storing the label in its attributes.

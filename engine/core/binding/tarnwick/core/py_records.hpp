@@ -7,6 +7,7 @@
 #include <nanobind/nanobind.h>
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +93,25 @@ public:
 private:
     TextKeeper keeper_;
 };
+
+// Stores `value` at the end of a path of schema keys in a dict, making
+// every dict on the way that is missing or not a dict a new, empty one.
+template <class Keys>
+void set_path(PyObject* dict, const Keys& path, nb::handle value) {
+    PyObject* at = dict;
+    auto last = std::prev(std::end(path));
+    for (auto it = std::begin(path); it != last; ++it) {
+        PyObject* next = dict_item(at, interned(*it));
+        if (!next || !PyDict_Check(next)) {
+            nb::object fresh = nb::steal(PyDict_New());
+            if (!fresh.is_valid() || PyDict_SetItem(at, interned(*it), fresh.ptr()) != 0)
+                throw nb::python_error();
+            next = fresh.ptr();  // now held by `at`
+        }
+        at = next;
+    }
+    if (PyDict_SetItem(at, interned(*last), value.ptr()) != 0) throw nb::python_error();
+}
 
 // Pauses the cyclic garbage collector while a large result is built: it
 // would rescan the growing result over and over.

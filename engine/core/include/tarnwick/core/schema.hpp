@@ -107,6 +107,9 @@ struct TextElement {
 };
 Value record(TextElement t);
 
+// Where an element's computed label is stored: attributes → _label.
+inline constexpr std::array<Key, 2> kComputedLabelPath = {key::attributes, key::computed_label};
+
 // A label candidate of the field-label search: text and bounding box.
 Value label_candidate(std::string text, Value box);
 

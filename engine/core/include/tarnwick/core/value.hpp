@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,6 +110,20 @@ struct MapEntry {
     Value value;
     bool operator==(const MapEntry& other) const = default;
 };
+
+// Stores `value` at the end of a path of keys, making every map on the way
+// that is missing or not a map a new, empty one.
+template <class Keys>
+void set_path(Map& map, const Keys& path, Value value) {
+    Map* at = &map;
+    auto last = std::prev(std::end(path));
+    for (auto it = std::begin(path); it != last; ++it) {
+        Value* next = at->find(*it);
+        if (!next || !next->is_map()) next = &at->set(*it, Value(Map{}));
+        at = &next->as_map();
+    }
+    at->set(*last, std::move(value));
+}
 
 // The Python type name of the value's kind ("NoneType", "int", "dict", …),
 // for error messages that speak the caller's language.
