@@ -39,13 +39,17 @@ void check_separators(std::string_view step, std::string_view lower,
                       std::vector<std::string>& issues) {
     for (const actions::Action& a : actions::kActions) {
         if (a.split != actions::Split::separator || !text::starts_with(lower, a.keyword)) continue;
-        const std::string_view word = text::strip(a.keyword);
-        const std::string opening = "`" + std::string(word) + "` instruction missing ";
-        const std::string expected = ". Expected: " + std::string(a.usage);
+        // "`type` instruction missing <what>. Expected: type <text> into <target>"
+        auto issue = [&](std::string_view what) {
+            std::string s("`");
+            s.append(text::strip(a.keyword)).append("` instruction missing ").append(what);
+            s.append(". Expected: ").append(a.usage);
+            return s;
+        };
         if (!text::contains(lower, a.part))
-            issues.push_back(opening + "`" + std::string(text::strip(a.part)) + "` keyword" + expected);
+            issues.push_back(issue(std::string("`").append(text::strip(a.part)).append("` keyword")));
         else if (!a.missing_value.empty() && missing_value(step, a))
-            issues.push_back(opening + std::string(a.missing_value) + expected);
+            issues.push_back(issue(a.missing_value));
     }
 }
 

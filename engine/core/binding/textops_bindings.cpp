@@ -5,6 +5,7 @@
 #include <nanobind/stl/vector.h>
 
 #include "tarnwick/core/json.hpp"
+#include "tarnwick/core/py_records.hpp"
 #include "tarnwick/core/python.hpp"
 #include "tarnwick/core/text.hpp"
 
@@ -27,10 +28,8 @@ nb::list text_list(const std::vector<std::string_view>& parts) {
     return out;
 }
 
-}  // namespace
 
-NB_MODULE(_textops, m) {
-    py::prepare_module();
+void register_functions(nb::module_& m) {
     m.def("lower", [](nb::handle s) { return py::text_object(text::lower(py::text_arg(s, "s"))); });
     m.def("lower_simple",
           [](nb::handle s) { return py::text_object(text::lower_simple(py::text_arg(s, "s"))); });
@@ -68,4 +67,11 @@ NB_MODULE(_textops, m) {
         },
         nb::arg("value").none(), nb::arg("indent") = 2);
     m.def("float_repr", [](double d) { return tarnwick::json::float_repr(d); });
+}
+
+}  // namespace
+
+NB_MODULE(_textops, m) {
+    py::prepare_module();
+    register_functions(m);
 }
