@@ -33,6 +33,27 @@ function(tarnwick_cpp_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# tarnwick_embed_files(<target> HEADER <name.hpp> NAMESPACE <ns> FILES ...)
+# Page scripts and report assets are kept as real files and compiled in as
+# string constants: a generated header (see embed.cmake) that <target>
+# includes by its bare name.
+function(tarnwick_embed_files target)
+  cmake_parse_arguments(ARG "" "HEADER;NAMESPACE" "FILES" ${ARGN})
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/embedded")
+  set(header "${dir}/${ARG_HEADER}")
+  list(TRANSFORM ARG_FILES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE files)
+  string(REPLACE ";" "|" file_list "${files}")
+  add_custom_command(
+    OUTPUT "${header}"
+    COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${header}" "-DNAMESPACE=${ARG_NAMESPACE}"
+            "-DFILES=${file_list}" -P "${PROJECT_SOURCE_DIR}/cmake/embed.cmake"
+    DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/embed.cmake"
+    COMMENT "Embedding ${ARG_HEADER}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${header}")
+  target_include_directories(${target} PRIVATE "${dir}")
+endfunction()
+
 # Mirror python/tarnwick/**.py into the dev package directory as symlinks.
 function(tarnwick_link_python_sources)
   if(DEFINED SKBUILD)
