@@ -22,6 +22,23 @@ function(tarnwick_python_module target)
   endif()
 endfunction()
 
+# tarnwick_deliverable(<name> PACKAGE <tarnwick/...> MODULE <module> SOURCES ...
+#                      BINDING <file> TESTS ...)
+# One deliverable: its core library tarnwick_<name> (plain C++, headers in
+# include/), its Python module tarnwick_<name>_python built from the one
+# binding file, and its GoogleTest executable tarnwick_<name>_tests.
+function(tarnwick_deliverable name)
+  cmake_parse_arguments(ARG "" "PACKAGE;MODULE;BINDING" "SOURCES;TESTS" ${ARGN})
+  add_library(tarnwick_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(tarnwick_${name} PUBLIC include)
+  target_link_libraries(tarnwick_${name} PUBLIC tarnwick_core)
+  tarnwick_python_module(tarnwick_${name}_python
+    PACKAGE ${ARG_PACKAGE} NAME ${ARG_MODULE}
+    SOURCES ${ARG_BINDING}
+    LIBS tarnwick_${name})
+  tarnwick_cpp_test(tarnwick_${name}_tests SOURCES ${ARG_TESTS} LIBS tarnwick_${name})
+endfunction()
+
 # tarnwick_cpp_test(<target> SOURCES ... LIBS ...)
 function(tarnwick_cpp_test target)
   if(NOT TARNWICK_TESTS)
