@@ -1,3 +1,4 @@
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/browser/dedup.hpp"
 
 #include <algorithm>
@@ -34,18 +35,18 @@ std::vector<Item> read_items(const std::vector<Value>& candidates) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Value& c = candidates[i];
         if (!c.is_map()) throw TypeError("candidates[" + std::to_string(i) + "] must be a dict");
-        const Value* box = c.get("bounding_box");
+        const Value* box = c.get(key::bounding_box);
         if (!box || !box->is_map())
             throw ValueError("candidates[" + std::to_string(i) + "] has no bounding_box");
         Item it{};
-        it.x = coordinate(*box, "x", i);
-        it.y = coordinate(*box, "y", i);
-        it.w = coordinate(*box, "width", i);
-        it.h = coordinate(*box, "height", i);
+        it.x = coordinate(*box, key::x, i);
+        it.y = coordinate(*box, key::y, i);
+        it.w = coordinate(*box, key::width, i);
+        it.h = coordinate(*box, key::height, i);
         it.area = it.w * it.h;
-        const Value* t = c.get("text");
+        const Value* t = c.get(key::text);
         if (t && t->is_text()) it.text = t->as_text();
-        const Value* d = c.get("has_direct_text");
+        const Value* d = c.get(key::has_direct_text);
         it.direct = d && d->truthy();
         items.push_back(it);
     }

@@ -1,3 +1,4 @@
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 
 #include <utility>
@@ -109,13 +110,13 @@ void sort_by_reading_order(std::vector<ElementRef>& refs, const RecordSet& dom,
     for (ElementRef ref : refs) {
         auto name = name_of(ref.source, ref.index);
         const Map& element = record_at(ref.source == Source::Dom ? dom : texts, ref);
-        const Map* box = detail::map_key(element, "bounding_box", name);
+        const Map* box = detail::map_key(element, key::bounding_box, name);
         if (!box) {
             keys.emplace_back(0.0, 0.0);
             continue;
         }
-        keys.emplace_back(detail::coordinate(*box, "y", name, &zero),
-                          detail::coordinate(*box, "x", name, &zero));
+        keys.emplace_back(detail::coordinate(*box, key::y, name, &zero),
+                          detail::coordinate(*box, key::x, name, &zero));
     }
     detail::sort_by_keys(refs, std::move(keys), [](const auto& a, const auto& b) {
         if (detail::number_less(a.first, b.first)) return true;
@@ -144,7 +145,7 @@ Resolution DOMStrategy::resolve_element_action(const Instruction& instruction,
         const Map& element = detail::record_map(dom[i], name);
         if (!matcher.contains(element, name)) return;
         all.push_back({Source::Dom, i});
-        if (detail::flag_key(element, "is_visible")) visible.push_back({Source::Dom, i});
+        if (detail::flag_key(element, key::is_visible)) visible.push_back({Source::Dom, i});
     };
     if (eligible)
         for (std::size_t i : *eligible) consider(i);
@@ -159,7 +160,7 @@ Resolution DOMStrategy::resolve_element_action(const Instruction& instruction,
         for (std::size_t i = 0; i < texts.size(); ++i) {
             auto name = name_of(Source::Text, i);
             const Map& element = detail::record_map(texts[i], name);
-            if (detail::flag_key(element, "is_visible") && text_matcher.contains(element, name))
+            if (detail::flag_key(element, key::is_visible) && text_matcher.contains(element, name))
                 matched.push_back({Source::Text, i});
         }
         matched_from = &text_elements;

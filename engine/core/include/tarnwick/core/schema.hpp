@@ -64,6 +64,7 @@ struct Key {
     KeyId id;
     constexpr operator std::string_view() const { return name; }
 };
+constexpr bool operator==(const Key& k, std::string_view s) { return k.name == s; }
 
 namespace key {
 #define TARNWICK_KEY_CONSTANT(id, spelling) inline constexpr Key id{spelling, KeyId::id};
