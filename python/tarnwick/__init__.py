@@ -1,8 +1,10 @@
 """tarnwick: plain-English web UI tests for pytest, run in real Chromium."""
 
+from tarnwick import records
+
 __version__ = "0.1.0"
 
-__all__ = ["WebAgent", "__version__"]
+__all__ = ["WebAgent", "__version__", "records"]
 
 
 def __getattr__(name):

@@ -22,6 +22,8 @@ namespace {
 
 // The caller's entries for one call, each held so that code the call runs
 // (building the result may run the garbage collector) cannot free them.
+// Texts are read as views without holding each: resolution runs no Python
+// code, and the result is built after the views are done with.
 class PyEntries final : public gf::RecordEntries<py::PyAccess> {
 public:
     PyEntries(std::vector<PyObject*> items, const char* name, std::size_t named = SIZE_MAX,
@@ -30,7 +32,7 @@ public:
 
 private:
     static py::PyAccess hold(const std::vector<PyObject*>& items) {
-        py::PyAccess access;
+        py::PyAccess access(false);
         for (PyObject* item : items) access.hold(item);
         return access;
     }

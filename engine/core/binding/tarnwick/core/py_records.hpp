@@ -50,6 +50,9 @@ class PyAccess {
 public:
     using Handle = PyObject*;
 
+    // See TextKeeper for when viewed texts need not be held.
+    explicit PyAccess(bool hold_viewed = true) : keeper_(hold_viewed) {}
+
     Handle item(Handle map, Key k) const { return dict_item(map, interned(k)); }
     bool is_null(Handle h) const { return h == Py_None; }
     bool is_map(Handle h) const { return PyDict_Check(h); }
@@ -148,9 +151,14 @@ public:
     Object real(double d) const { return nb::steal(checked(PyFloat_FromDouble(d))); }
     Object number(Number n) const { return n.is_integer ? integer(n.integer) : real(n.real); }
     Object text(std::string_view s) const { return text_object(s); }
+    Object symbol(std::string_view s) { return nb::borrow(key(s)); }
     Object stored(const void* origin, Number n) const {
         if (origin) return nb::borrow(static_cast<PyObject*>(const_cast<void*>(origin)));
         return number(n);
+    }
+    Object stored(const void* origin, std::string_view s) const {
+        if (origin) return nb::borrow(static_cast<PyObject*>(const_cast<void*>(origin)));
+        return text(s);
     }
 
 private:
@@ -161,6 +169,7 @@ private:
     static void set(Object& map, PyObject* k, const Object& value) {
         if (PyDict_SetItem(map.ptr(), k, value.ptr()) != 0) throw nb::python_error();
     }
+    // Key strings and symbols, made once per writer.
     PyObject* key(std::string_view k) {
         auto it = keys_.find(std::string(k));
         if (it == keys_.end()) it = keys_.emplace(std::string(k), text_object(k)).first;

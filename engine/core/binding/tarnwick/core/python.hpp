@@ -72,8 +72,13 @@ inline std::optional<std::string_view> str_view(PyObject* o) {
 // into; a str with lone surrogates is copied and the copy kept.
 class TextKeeper {
 public:
+    // Without `hold_viewed`, viewed strs are not held: for callers that run
+    // no Python code (allocate no Python object) while views are in use and
+    // hold the records themselves.
+    explicit TextKeeper(bool hold_viewed = true) : hold_viewed_(hold_viewed) {}
+
     std::string_view view(PyObject* str) {
-        held_.push_back(nb::borrow(str));
+        if (hold_viewed_) held_.push_back(nb::borrow(str));
         if (std::optional<std::string_view> v = str_view(str)) return *v;
         std::string& copy = copies_.emplace_back();
         read_str(str, copy);
@@ -82,6 +87,7 @@ public:
     void hold(PyObject* o) { held_.push_back(nb::borrow(o)); }
 
 private:
+    bool hold_viewed_;
     std::vector<nb::object> held_;
     std::deque<std::string> copies_;
 };

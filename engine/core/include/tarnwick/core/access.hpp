@@ -27,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,36 +41,36 @@
 namespace tarnwick {
 
 // Where a value sits, spelled out only when an error needs it:
-// "dom_elements[3]['bounding_box']['x']". Copying one allocates nothing.
+// "dom_elements[3]['bounding_box']['x']". A place inside another refers to
+// it (it is made for the length of a call), so nothing is copied or
+// allocated until an error is raised.
 class Place {
 public:
     static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
 
     constexpr Place(std::string_view base, std::size_t item = kNoItem) : base_(base), item_(item) {}
 
-    // The place of `key` inside this one.
-    Place at(std::string_view key) const {
-        Place p = *this;
-        if (p.depth_ < p.keys_.size()) p.keys_[p.depth_++] = key;
-        return p;
-    }
+    // The place of `key` inside this one, which must outlive it.
+    constexpr Place at(std::string_view key) const { return Place(this, key); }
 
     std::string str() const {
+        if (parent_) return member(parent_->str(), key_);
         std::string out(base_);
         if (item_ != kNoItem) {
             out += '[';
             out += std::to_string(item_);
             out += ']';
         }
-        for (std::size_t i = 0; i < depth_; ++i) out = member(out, keys_[i]);
         return out;
     }
 
 private:
+    constexpr Place(const Place* parent, std::string_view key) : parent_(parent), key_(key) {}
+
+    const Place* parent_ = nullptr;
     std::string_view base_;
-    std::size_t item_;
-    std::array<std::string_view, 3> keys_{};
-    std::size_t depth_ = 0;
+    std::size_t item_ = kNoItem;
+    std::string_view key_;
 };
 
 // Core values as records.

@@ -7,7 +7,9 @@
 // A writer offers: Object map(std::size_t size_hint); put(Object& map, Key or
 // string_view, Object value); list(std::size_t); append(Object& list, Object);
 // and the scalars null(), boolean(b), integer(i), real(d), number(Number),
-// text(string_view); stored(origin, Number) is a number read from a record,
+// text(string_view); symbol(string_view) is a text of a small vocabulary
+// (element types, tag names), which a writer may make once and share;
+// stored(origin, Number or string_view) is a value read from a record,
 // handed on as the very object stored there where the writer can (see
 // origin() in tarnwick/core/access.hpp).
 #pragma once
@@ -43,7 +45,9 @@ struct ValueWriter {
     Object real(double d) const { return Value(d); }
     Object number(Number n) const { return n.is_integer ? Value(n.integer) : Value(n.real); }
     Object text(std::string_view s) const { return Value(s); }
+    Object symbol(std::string_view s) const { return Value(s); }
     Object stored(const void*, Number n) const { return number(n); }
+    Object stored(const void*, std::string_view s) const { return Value(s); }
 };
 
 // Any core value through any writer.

@@ -39,9 +39,13 @@ struct ElementFields {
     bool is_enabled = true;
     bool has_box = false;  // false: box absent, null or an empty map
     Number x, y, width, height;
-    // The stored objects of x, y, width and height, handed on unchanged in
-    // the entry's position where the storage allows (see read::Box).
+    // The stored objects of x, y, width and height, and of tag, text and
+    // label, handed on unchanged in the entry where the storage allows (see
+    // origin() in tarnwick/core/access.hpp).
     std::array<const void*, 4> origins{};
+    const void* tag_origin = nullptr;
+    const void* text_origin = nullptr;
+    const void* label_origin = nullptr;
 };
 
 struct Position {

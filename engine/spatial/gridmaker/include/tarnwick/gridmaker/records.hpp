@@ -36,16 +36,24 @@ void read_box(A& a, typename A::Handle box, const Place& at, ElementFields& f) {
 // `attributes` or `bounding_box` that is not a map, a text field that is not
 // a text, an `is_enabled` that is not a bool, a coordinate that is not a
 // number. Views stay valid as long as the access keeps them.
+// A text key with the object it is stored as (null when absent).
+template <class A>
+std::string_view stored_text(A& a, typename A::Handle map, Key k, const Place& at, const void*& origin) {
+    typename A::Handle v = a.item(map, k);
+    origin = v ? a.origin(v) : nullptr;
+    return v ? read::text(a, v, at.at(k)) : std::string_view();
+}
+
 template <class A>
 ElementFields read_element(A& a, typename A::Handle record, const Place& at, bool interactable,
                            bool whole = true) {
     read::require_map(a, record, at);
     ElementFields f;
-    f.tag = read::text_key(a, record, key::tag, at);
-    f.text = read::text_key(a, record, key::text, at);
+    f.tag = stored_text(a, record, key::tag, at, f.tag_origin);
+    f.text = stored_text(a, record, key::text, at, f.text_origin);
     if (typename A::Handle attrs = read::map_key(a, record, key::attributes, at)) {
         const Place in = at.at(key::attributes);
-        f.label = read::text_key(a, attrs, key::computed_label, in);
+        f.label = stored_text(a, attrs, key::computed_label, in, f.label_origin);
         if (interactable) {
             f.role = read::text_key(a, attrs, key::role, in);
             f.type = read::text_key(a, attrs, key::type, in);
@@ -85,11 +93,12 @@ typename W::Object write_entry(W& w, const Entry& e, const ElementFields& f,
                                typename W::Object element) {
     typename W::Object m = w.map(schema::kMatrixEntryKeys.size());
     w.put(m, key::index, w.integer(static_cast<std::int64_t>(e.index)));
-    w.put(m, key::tag, w.text(f.tag));
-    w.put(m, key::element_type, w.text(e.element_type));
-    w.put(m, key::text, w.text(f.text));
-    w.put(m, key::label, w.text(f.label));
-    w.put(m, key::searchable, w.text(e.is_text ? f.text : std::string_view(e.searchable)));
+    w.put(m, key::tag, w.stored(f.tag_origin, f.tag));
+    w.put(m, key::element_type, w.symbol(e.element_type));
+    w.put(m, key::text, w.stored(f.text_origin, f.text));
+    w.put(m, key::label, w.stored(f.label_origin, f.label));
+    const bool searchable_is_text = e.is_text || e.searchable == f.text;
+    w.put(m, key::searchable, searchable_is_text ? w.stored(f.text_origin, f.text) : w.text(e.searchable));
     w.put(m, key::is_enabled, w.boolean(f.is_enabled));
     w.put(m, key::is_anchor_only, w.boolean(e.is_text));
     w.put(m, key::order_in_type, w.integer(static_cast<std::int64_t>(e.order_in_type)));
