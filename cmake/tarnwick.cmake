@@ -8,17 +8,31 @@
 
 set(TARNWICK_DEV_PACKAGE_DIR "${CMAKE_BINARY_DIR}/pkg")
 
-# tarnwick_python_module(<target> PACKAGE <tarnwick/...> NAME <module> SOURCES ... LIBS ...)
+# tarnwick_python_module(<target> PACKAGE <tarnwick/...> NAME <module> SOURCES ... LIBS ...
+#                        [NO_STUB])
+# In a plain CMake build the module's type stub is generated beside it
+# (nanobind's stubgen, private names included since callers reach them);
+# scripts/check-stubs compares the generated stubs with the committed ones
+# under python/tarnwick, which are those the wheel ships.
 function(tarnwick_python_module target)
-  cmake_parse_arguments(ARG "" "PACKAGE;NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_STUB" "PACKAGE;NAME" "SOURCES;LIBS" ${ARGN})
   nanobind_add_module(${target} NB_STATIC ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_NAME})
   target_link_libraries(${target} PRIVATE tarnwick_python ${ARG_LIBS})
   if(DEFINED SKBUILD)
     install(TARGETS ${target} LIBRARY DESTINATION ${ARG_PACKAGE})
-  else()
-    set_target_properties(${target} PROPERTIES
-      LIBRARY_OUTPUT_DIRECTORY "${TARNWICK_DEV_PACKAGE_DIR}/${ARG_PACKAGE}")
+    return()
+  endif()
+  set(dir "${TARNWICK_DEV_PACKAGE_DIR}/${ARG_PACKAGE}")
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${dir}")
+  if(NOT ARG_NO_STUB)
+    string(REPLACE "/" "." package "${ARG_PACKAGE}")
+    nanobind_add_stub(${target}_stub
+      MODULE "${package}.${ARG_NAME}"
+      OUTPUT "${dir}/${ARG_NAME}.pyi"
+      PYTHON_PATH "${TARNWICK_DEV_PACKAGE_DIR}"
+      DEPENDS ${target}
+      INCLUDE_PRIVATE)
   endif()
 endfunction()
 
@@ -71,13 +85,15 @@ function(tarnwick_embed_files target)
   target_include_directories(${target} PRIVATE "${dir}")
 endfunction()
 
-# Mirror python/tarnwick/**.py into the dev package directory as symlinks.
+# Mirror python/tarnwick/**.py and the py.typed marker into the dev package
+# directory as symlinks (the stubs there are generated).
 function(tarnwick_link_python_sources)
   if(DEFINED SKBUILD)
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    RELATIVE "${PROJECT_SOURCE_DIR}/python" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py")
+    RELATIVE "${PROJECT_SOURCE_DIR}/python" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py"
+    "${PROJECT_SOURCE_DIR}/python/tarnwick/py.typed")
   foreach(rel IN LISTS sources)
     get_filename_component(dir "${TARNWICK_DEV_PACKAGE_DIR}/${rel}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")

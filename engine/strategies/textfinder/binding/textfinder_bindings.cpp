@@ -168,6 +168,7 @@ void register_functions(nb::module_& m) {
             return py::text_object(stripped);
         },
         nb::arg("target").none(),
+        nb::sig("def _strip_type_descriptors(target: str) -> str"),
         "Removes element-type words (button, field, ...) from both ends of a target phrase.");
     m.def(
         "_searchable_strings",
@@ -179,6 +180,8 @@ void register_functions(nb::module_& m) {
             return out;
         },
         nb::arg("element").none(), nb::arg("include_label").none() = false,
+        nb::sig("def _searchable_strings(element: tarnwick.records.ElementDescriptor | "
+                "tarnwick.records.TextElement, include_label: bool = False) -> list[str]"),
         "The human-readable strings of an element a target is matched against, in order.");
     m.def(
         "_matches_element",
@@ -189,6 +192,8 @@ void register_functions(nb::module_& m) {
         },
         nb::arg("target").none(), nb::arg("element").none(),
         nb::arg("include_label").none() = false,
+        nb::sig("def _matches_element(target: str, element: tarnwick.records.ElementDescriptor | "
+                "tarnwick.records.TextElement, include_label: bool = False) -> bool"),
         "Whether some lower-cased surface of the element contains the normalised target.");
     m.def(
         "_exact_matches_element",
@@ -199,6 +204,9 @@ void register_functions(nb::module_& m) {
         },
         nb::arg("target").none(), nb::arg("element").none(),
         nb::arg("include_label").none() = false,
+        nb::sig("def _exact_matches_element(target: str, element: "
+                "tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, "
+                "include_label: bool = False) -> bool"),
         "Whether some lower-cased, trimmed surface of the element equals the normalised target.");
     m.def(
         "_dom_distance",
@@ -206,6 +214,7 @@ void register_functions(nb::module_& m) {
             return dom_distance(py::text_arg(a, "xpath_a"), py::text_arg(b, "xpath_b"));
         },
         nb::arg("xpath_a").none(), nb::arg("xpath_b").none(),
+        nb::sig("def _dom_distance(xpath_a: str, xpath_b: str) -> int"),
         "Tree steps between two elements given their absolute element paths.");
     m.def(
         "_filter_by_action",
@@ -220,6 +229,9 @@ void register_functions(nb::module_& m) {
             return out;
         },
         nb::arg("action").none(), nb::arg("elements").none(),
+        nb::sig("def _filter_by_action(action: str, elements: "
+                "list[tarnwick.records.ElementDescriptor]) -> "
+                "list[tarnwick.records.ElementDescriptor]"),
         "The elements an action can act on, or all of them when none qualifies.");
 
 }
@@ -241,6 +253,10 @@ void register_strategy(nb::module_& m) {
             },
             nb::arg("parsed_instruction").none(), nb::arg("dom_elements").none(),
             nb::arg("text_elements").none() = nb::none(),
+            nb::sig("def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, "
+                    "dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: "
+                    "list[tarnwick.records.TextElement] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Resolves the instruction's target; verification, text-finding and spatial-text "
             "actions are routed to their own operations. Returns a result dict.")
         .def(
@@ -252,6 +268,8 @@ void register_strategy(nb::module_& m) {
                 return result_dict(kStrategy.resolve_find_text(t, texts.set()), {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_find_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Resolve by contains match \u2014 passes if target is a substring of any text element.")
         .def(
             "_resolve_find_exact_text",
@@ -263,6 +281,8 @@ void register_strategy(nb::module_& m) {
                                    {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_find_exact_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Resolve by exact equality \u2014 element text must equal target (case-insensitive).")
         .def(
             "_resolve_verify",
@@ -274,6 +294,8 @@ void register_strategy(nb::module_& m) {
                 return result_dict(kStrategy.resolve_verify(a, t, dom.set()), {&dom, nullptr});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("dom_elements").none(),
+            nb::sig("def _resolve_verify(self, action: str, target: str, dom_elements: "
+                    "list[tarnwick.records.ElementDescriptor]) -> tarnwick.records.ResolutionResult"),
             "Find target element then assert its state matches the requested condition.")
         .def(
             "_resolve_verify_text",
@@ -286,6 +308,8 @@ void register_strategy(nb::module_& m) {
                                    {nullptr, &texts});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_verify_text(self, action: str, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Find text element containing target then assert its state.")
         .def(
             "_resolve_verify_spatial_text",
@@ -302,6 +326,10 @@ void register_strategy(nb::module_& m) {
             },
             nb::arg("target").none(), nb::arg("expected").none(), nb::arg("text_elements").none(),
             nb::arg("dom_elements").none() = nb::none(),
+            nb::sig("def _resolve_verify_spatial_text(self, target: str, expected: str, "
+                    "text_elements: list[tarnwick.records.TextElement], dom_elements: "
+                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Checks the text nearest an anchor in a direction (\"below Total\") against the "
             "expected text.")
         .def(
@@ -318,6 +346,10 @@ void register_strategy(nb::module_& m) {
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
             nb::arg("dom_elements").none() = nb::none(),
+            nb::sig("def _resolve_extract_spatial_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement], dom_elements: "
+                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Reads the text nearest an anchor in a direction (\"left of Qty\").");
 }
 
