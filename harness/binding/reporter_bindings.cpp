@@ -60,7 +60,7 @@ public:
     std::optional<double> duration() override {
         nb::object d = optional_attr(report_, "duration");
         if (!d.is_valid()) return std::nullopt;
-        if (std::optional<tarnwick::Number> n = py::number_value(d.ptr(), "report.duration"))
+        if (std::optional<tarnwick::Number> n = py::number_value(d.ptr(), tarnwick::Place("report.duration")))
             return n->as_double();
         py::wrong_kind("report.duration", "a number", d);
     }

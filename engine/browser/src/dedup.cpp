@@ -1,4 +1,3 @@
-#include "tarnwick/core/schema.hpp"
 #include "tarnwick/browser/dedup.hpp"
 
 #include <algorithm>
@@ -9,7 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 
 namespace tarnwick::browser {
 
@@ -21,17 +22,10 @@ struct Item {
     bool direct;
 };
 
-double coordinate(const Value& box, std::string_view key, std::size_t i) {
-    const Value* v = box.get(key);
-    if (!v || !v->is_number())
-        throw ValueError("candidates[" + std::to_string(i) + "]['bounding_box'] has no numeric '" +
-                         std::string(key) + "'");
-    return v->as_number();
-}
-
 std::vector<Item> read_items(const std::vector<Value>& candidates) {
     std::vector<Item> items;
     items.reserve(candidates.size());
+    ValueAccess access;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Value& c = candidates[i];
         if (!c.is_map()) throw TypeError("candidates[" + std::to_string(i) + "] must be a dict");
@@ -39,10 +33,11 @@ std::vector<Item> read_items(const std::vector<Value>& candidates) {
         if (!box || !box->is_map())
             throw ValueError("candidates[" + std::to_string(i) + "] has no bounding_box");
         Item it{};
-        it.x = coordinate(*box, key::x, i);
-        it.y = coordinate(*box, key::y, i);
-        it.w = coordinate(*box, key::width, i);
-        it.h = coordinate(*box, key::height, i);
+        const read::Box b = read::numeric_box(access, box, Place("candidates", i).at(key::bounding_box));
+        it.x = b.x.as_double();
+        it.y = b.y.as_double();
+        it.w = b.width.as_double();
+        it.h = b.height.as_double();
         it.area = it.w * it.h;
         const Value* t = c.get(key::text);
         if (t && t->is_text()) it.text = t->as_text();

@@ -9,6 +9,7 @@
 #include "tarnwick/browser/dedup.hpp"
 #include "tarnwick/browser/memory_page.hpp"
 #include "tarnwick/browser/scripts.hpp"
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
 #include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
@@ -289,13 +290,7 @@ Sequence read_text_elements(Page& page, ReadMode mode) {
 
 std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence& elements,
                                                                        const Sequence& candidates) {
-    auto number = [](const Value& box, std::string_view key, const char* what, std::size_t i) {
-        const Value* v = box.get(key);
-        if (!v || !v->is_number())
-            throw ValueError(std::string(what) + "[" + std::to_string(i) + "]['bounding_box'] has no numeric '" +
-                             std::string(key) + "'");
-        return v->as_number();
-    };
+    ValueAccess access;
     struct Candidate {
         double x, right, bottom;
         std::string_view text;
@@ -306,9 +301,9 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
         const Value* box = candidates[i].get(key::bounding_box);
         if (!box || !box->is_map())
             throw ValueError("label_candidates[" + std::to_string(i) + "] has no bounding_box");
-        const double x = number(*box, key::x, "label_candidates", i);
-        cands.push_back({x, x + number(*box, key::width, "label_candidates", i),
-                         number(*box, key::y, "label_candidates", i) + number(*box, key::height, "label_candidates", i),
+        const read::Box b = read::numeric_box(access, box, Place("label_candidates", i).at(key::bounding_box));
+        const double x = b.x.as_double();
+        cands.push_back({x, x + b.width.as_double(), b.y.as_double() + b.height.as_double(),
                          text_or(candidates[i].get(key::text))});
     }
 
@@ -332,9 +327,11 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
         const Value* box = element.get(key::bounding_box);
         if (!box || box->is_null()) continue;
         if (!box->is_map()) throw ValueError("elements[" + std::to_string(i) + "]['bounding_box'] is not a dict");
-        const double x = number(*box, key::x, "elements", i);
-        const double width = number(*box, key::width, "elements", i);
-        const double top = number(*box, key::y, "elements", i);
+        const Place at = Place("elements", i);
+        const Place box_at = at.at(key::bounding_box);
+        const double x = read::numeric_coordinate(access, box, key::x, box_at).as_double();
+        const double width = read::numeric_coordinate(access, box, key::width, box_at).as_double();
+        const double top = read::numeric_coordinate(access, box, key::y, box_at).as_double();
         std::string_view best_text;
         auto from = std::partition_point(order.begin(), order.end(),
                                          [&](std::size_t c) { return cands[c].bottom > top; });

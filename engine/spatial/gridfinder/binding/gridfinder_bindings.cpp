@@ -17,6 +17,7 @@
 namespace nb = nanobind;
 namespace py = tarnwick::py;
 namespace gf = tarnwick::gridfinder;
+using tarnwick::Place;
 
 namespace {
 
@@ -45,7 +46,7 @@ std::optional<std::string> optional_text(nb::handle h, const char* name) {
 
 std::optional<std::int64_t> optional_ordinal(nb::handle h, const char* name) {
     if (h.is_none()) return std::nullopt;
-    std::optional<std::int64_t> v = py::int_value(h.ptr(), name, py::Overflow::raise);
+    std::optional<std::int64_t> v = py::int_value(h.ptr(), py::Overflow::raise, Place(name));
     if (!v) py::wrong_kind(name, "int or None", h);
     return v;
 }

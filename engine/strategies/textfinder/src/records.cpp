@@ -18,8 +18,7 @@ namespace {
 
 [[noreturn]] void wrong_kind(const RecordName& name, std::string_view path, std::string_view wanted,
                              const Value& got) {
-    throw TypeError(name.str() + std::string(path) + " must be " + std::string(wanted) + ", not " +
-                    std::string(python_type_name(got)));
+    tarnwick::wrong_kind(name.str() + std::string(path), wanted, python_type_name(got));
 }
 
 std::string key_path(std::string_view key) { return "['" + std::string(key) + "']"; }

@@ -73,19 +73,10 @@ public:
         if (!PyUnicode_Check(h)) return std::nullopt;
         return keeper_.view(h);
     }
-    std::optional<Number> number(Handle h, const Place& at) const {
-        if (PyFloat_Check(h)) return Number::of(PyFloat_AS_DOUBLE(h));
-        if (!PyLong_Check(h) || PyBool_Check(h)) return std::nullopt;
-        int overflow = 0;
-        long long v = PyLong_AsLongLongAndOverflow(h, &overflow);
-        if (overflow) throw ValueError(at.str() + " is out of range");
-        if (v == -1 && PyErr_Occurred()) throw nb::python_error();
-        return Number::of(static_cast<std::int64_t>(v));
-    }
+    std::optional<Number> number(Handle h, const Place& at) const { return number_value(h, at); }
     std::optional<std::int64_t> whole(Handle h) const {
         if (PyBool_Check(h)) return h == Py_True ? 1 : 0;
-        if (!PyLong_Check(h)) return std::nullopt;
-        return int_value(h, "", Overflow::clamp);
+        return int_value(h, Overflow::clamp, Place(""));
     }
     std::string_view type_name(Handle h) const { return Py_TYPE(h)->tp_name; }
     const void* origin(Handle h) const { return h; }
@@ -210,13 +201,7 @@ inline Value to_value(PyObject* o, const char* name, int depth) {
         throw nb::value_error((std::string(name) + " is nested too deeply (or refers to itself)").c_str());
     if (o == Py_None) return Value();
     if (PyBool_Check(o)) return Value(o == Py_True);
-    if (PyLong_Check(o)) {
-        int overflow = 0;
-        long long v = PyLong_AsLongLongAndOverflow(o, &overflow);
-        if (overflow) throw nb::value_error((std::string(name) + " holds an integer out of range").c_str());
-        if (v == -1 && PyErr_Occurred()) throw nb::python_error();
-        return Value(static_cast<std::int64_t>(v));
-    }
+    if (PyLong_Check(o)) return Value(*int_value(o, Overflow::raise, Place(name)));
     if (PyFloat_Check(o)) return Value(PyFloat_AS_DOUBLE(o));
     std::string s;
     if (read_str(o, s)) return Value(std::move(s));

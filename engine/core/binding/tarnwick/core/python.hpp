@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
 #include "tarnwick/core/number.hpp"
 #include "tarnwick/core/text.hpp"
@@ -27,6 +28,7 @@
 namespace tarnwick::py {
 
 namespace nb = nanobind;
+using tarnwick::Place;
 
 inline const char* kind_name(nb::handle h) { return Py_TYPE(h.ptr())->tp_name; }
 
@@ -39,23 +41,6 @@ inline const char* kind_name(nb::handle h) { return Py_TYPE(h.ptr())->tp_name; }
     tarnwick::wrong_kind(what, expected, kind_name(o));
 }
 
-// Reads a str into UTF-8. Returns false when `o` is not a str.
-inline bool read_str(PyObject* o, std::string& out) {
-    if (!PyUnicode_Check(o)) return false;
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
-    if (data) {
-        out.assign(data, static_cast<std::size_t>(size));
-        return true;
-    }
-    PyErr_Clear();
-    PyObject* bytes = PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass");
-    if (!bytes) throw nb::python_error();
-    out.assign(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
-    Py_DECREF(bytes);
-    return true;
-}
-
 // A view of a str's UTF-8, valid while the str lives; nullopt when it holds
 // lone surrogates, which only a copy (read_str) can carry.
 inline std::optional<std::string_view> str_view(PyObject* o) {
@@ -64,6 +49,21 @@ inline std::optional<std::string_view> str_view(PyObject* o) {
     if (data) return std::string_view(data, static_cast<std::size_t>(size));
     PyErr_Clear();
     return std::nullopt;
+}
+
+// Reads a str into UTF-8 (lone surrogates as three-byte sequences).
+// Returns false when `o` is not a str.
+inline bool read_str(PyObject* o, std::string& out) {
+    if (!PyUnicode_Check(o)) return false;
+    if (std::optional<std::string_view> v = str_view(o)) {
+        out.assign(*v);
+        return true;
+    }
+    PyObject* bytes = PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass");
+    if (!bytes) throw nb::python_error();
+    out.assign(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
+    Py_DECREF(bytes);
+    return true;
 }
 
 // Texts read from Python objects as views, for the length of one call.
@@ -97,26 +97,25 @@ private:
 // refused with ValueError "<name> is out of range".
 enum class Overflow { clamp, raise };
 
-// A Python int (not a bool) as a 64-bit integer; nullopt for anything else.
-inline std::optional<std::int64_t> int_value(PyObject* o, std::string_view name, Overflow overflow) {
+// The one reading of a Python int (not a bool) as a 64-bit integer;
+// nullopt for anything else. `at` names the value in the overflow error.
+inline std::optional<std::int64_t> int_value(PyObject* o, Overflow overflow, const Place& at) {
     if (!PyLong_Check(o) || PyBool_Check(o)) return std::nullopt;
     int over = 0;
     long long v = PyLong_AsLongLongAndOverflow(o, &over);
     if (over != 0) {
-        if (overflow == Overflow::raise)
-            throw tarnwick::ValueError(std::string(name) + " is out of range");
+        if (overflow == Overflow::raise) throw tarnwick::ValueError(at.str() + " is out of range");
         return over > 0 ? INT64_MAX : INT64_MIN;
     }
     if (v == -1 && PyErr_Occurred()) throw nb::python_error();
     return static_cast<std::int64_t>(v);
 }
 
-// A number as a record coordinate: an int (not a bool) stays whole, a float
+// A number as records hold one: an int (not a bool) stays whole, a float
 // real; nullopt for anything else.
-inline std::optional<tarnwick::Number> number_value(PyObject* o, std::string_view name) {
+inline std::optional<tarnwick::Number> number_value(PyObject* o, const Place& at) {
     if (PyFloat_Check(o)) return tarnwick::Number::of(PyFloat_AS_DOUBLE(o));
-    if (std::optional<std::int64_t> i = int_value(o, name, Overflow::raise))
-        return tarnwick::Number::of(*i);
+    if (std::optional<std::int64_t> i = int_value(o, Overflow::raise, at)) return tarnwick::Number::of(*i);
     return std::nullopt;
 }
 

@@ -215,5 +215,26 @@ Box box(A& a, typename A::Handle h, const Place& at) {
     return b;
 }
 
+// A coordinate of a box the engine made itself, so that anything but a
+// number is a broken record: ValueError "<at> has no numeric '<key>'".
+template <class A>
+Number numeric_coordinate(A& a, typename A::Handle box, Key k, const Place& at) {
+    typename A::Handle v = a.item(box, k);
+    std::optional<Number> n = v ? a.number(v, at.at(k)) : std::nullopt;
+    if (!n) throw ValueError(at.str() + " has no numeric '" + std::string(k.name) + "'");
+    return *n;
+}
+
+// Such a box with all four coordinates.
+template <class A>
+Box numeric_box(A& a, typename A::Handle box, const Place& at) {
+    Box b;
+    b.x = numeric_coordinate(a, box, key::x, at);
+    b.y = numeric_coordinate(a, box, key::y, at);
+    b.width = numeric_coordinate(a, box, key::width, at);
+    b.height = numeric_coordinate(a, box, key::height, at);
+    return b;
+}
+
 }  // namespace read
 }  // namespace tarnwick
