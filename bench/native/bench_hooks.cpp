@@ -40,14 +40,18 @@ tarnwick::Sequence records(nb::handle h, const char* name) {
     return std::move(v.as_sequence());
 }
 
-double textfinder_core(nb::handle instruction, nb::handle dom_elements, nb::handle text_elements, int repeats) {
+double textfinder_core(nb::handle instruction, nb::handle dom_elements, nb::handle text_elements,
+                       int repeats) {
     py::PyAccess access;
-    tarnwick::textfinder::Instruction ins = tarnwick::textfinder::read_instruction(access, instruction.ptr());
+    tarnwick::textfinder::Instruction ins =
+        tarnwick::textfinder::read_instruction(access, instruction.ptr());
     tarnwick::Sequence dom = records(dom_elements, "dom_elements");
-    tarnwick::Sequence texts = text_elements.is_none() ? tarnwick::Sequence{} : records(text_elements, "text_elements");
+    tarnwick::Sequence texts =
+        text_elements.is_none() ? tarnwick::Sequence{} : records(text_elements, "text_elements");
     const tarnwick::textfinder::DOMStrategy strategy;
     tarnwick::textfinder::RecordSet dom_set(dom), text_set(texts);
-    return timed(repeats, [&] { return strategy.resolve(ins, dom_set, text_set).candidates.size(); });
+    return timed(repeats,
+                 [&] { return strategy.resolve(ins, dom_set, text_set).candidates.size(); });
 }
 
 double gridmaker_core(nb::handle dom_elements, nb::handle text_elements, int repeats) {
@@ -66,8 +70,8 @@ double gridmaker_core(nb::handle dom_elements, nb::handle text_elements, int rep
     auto each_text = [&](auto&& visit) {
         for (auto* fields : {&df, &tf})
             for (gm::ElementFields& f : *fields)
-                for (std::string_view* s :
-                     {&f.tag, &f.text, &f.label, &f.role, &f.type, &f.aria_label, &f.placeholder, &f.name})
+                for (std::string_view* s : {&f.tag, &f.text, &f.label, &f.role, &f.type,
+                                            &f.aria_label, &f.placeholder, &f.name})
                     visit(*s);
     };
     each_text([&](std::string_view& s) { buffer.append(s); });
@@ -97,11 +101,11 @@ double gridfinder_core(nb::handle matrix, nb::handle targets, int repeats) {
 NB_MODULE(_bench, m) {
     py::prepare_module();
     m.doc() = "Benchmark hooks: the C++ cores timed alone (opt-in build).";
-    m.def("textfinder_core", &textfinder_core, nb::arg("parsed_instruction"), nb::arg("dom_elements"),
-          nb::arg("text_elements").none() = nb::none(), nb::arg("repeats") = 100,
-          "CPU seconds per DOMStrategy resolution.");
+    m.def("textfinder_core", &textfinder_core, nb::arg("parsed_instruction"),
+          nb::arg("dom_elements"), nb::arg("text_elements").none() = nb::none(),
+          nb::arg("repeats") = 100, "CPU seconds per DOMStrategy resolution.");
     m.def("gridmaker_core", &gridmaker_core, nb::arg("dom_elements"), nb::arg("text_elements"),
           nb::arg("repeats") = 1, "CPU seconds per matrix build.");
-    m.def("gridfinder_core", &gridfinder_core, nb::arg("matrix"), nb::arg("targets"), nb::arg("repeats") = 1,
-          "CPU seconds per pass resolving every target.");
+    m.def("gridfinder_core", &gridfinder_core, nb::arg("matrix"), nb::arg("targets"),
+          nb::arg("repeats") = 1, "CPU seconds per pass resolving every target.");
 }

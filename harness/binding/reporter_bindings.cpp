@@ -48,7 +48,7 @@ std::string str_of(nb::handle h) {
 
 // A pytest TestReport (or anything with its attributes).
 class PytestReport final : public rep::PhaseReport {
-public:
+  public:
     explicit PytestReport(nb::handle report) : report_(report) {}
 
     std::optional<std::string> when() override {
@@ -60,11 +60,14 @@ public:
     std::optional<double> duration() override {
         nb::object d = optional_attr(report_, "duration");
         if (!d.is_valid()) return std::nullopt;
-        if (std::optional<tarnwick::Number> n = py::number_value(d.ptr(), tarnwick::Place("report.duration")))
+        if (std::optional<tarnwick::Number> n =
+                py::number_value(d.ptr(), tarnwick::Place("report.duration")))
             return n->as_double();
         py::wrong_kind("report.duration", "a number", d);
     }
-    std::string nodeid() override { return py::text_arg(required_attr(report_, "nodeid"), "report.nodeid"); }
+    std::string nodeid() override {
+        return py::text_arg(required_attr(report_, "nodeid"), "report.nodeid");
+    }
     bool passed() override { return truthy(required_attr(report_, "passed")); }
     bool has_longrepr() override { return !required_attr(report_, "longrepr").is_none(); }
     bool longrepr_truthy() override { return truthy(required_attr(report_, "longrepr")); }
@@ -75,7 +78,7 @@ public:
     }
     std::string longrepr_text() override { return str_of(required_attr(report_, "longrepr")); }
 
-private:
+  private:
     nb::handle report_;
 };
 
@@ -100,7 +103,8 @@ NB_MODULE(_reporter, m) {
     py::prepare_module();
     m.doc() = "Result collection and HTML rendering of tarnwick's pytest reporter.";
     m.def("collect", &collect, nb::arg("results").none(), nb::arg("report").none(),
-          nb::sig("def collect(results: list[tarnwick.records.ResultRecord], report: object) -> None"),
+          nb::sig(
+              "def collect(results: list[tarnwick.records.ResultRecord], report: object) -> None"),
           "Append the result record of one phase report to `results` when that phase is recorded.");
     m.def(
         "extract_message",

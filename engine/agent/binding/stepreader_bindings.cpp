@@ -21,7 +21,8 @@ nb::list str_list(const std::vector<std::string>& items) { return py::text_list(
 // (iterating one would validate single characters).
 std::vector<std::string> instruction_list(nb::handle h) {
     const char* name = "instructions";
-    if (PyUnicode_Check(h.ptr()) || PyBytes_Check(h.ptr()) || !PyObject_HasAttrString(h.ptr(), "__iter__"))
+    if (PyUnicode_Check(h.ptr()) || PyBytes_Check(h.ptr()) ||
+        !PyObject_HasAttrString(h.ptr(), "__iter__"))
         py::wrong_kind(name, "a list of str", h);
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -33,7 +34,8 @@ std::vector<std::string> instruction_list(nb::handle h) {
 }
 
 void register_tables(nb::module_& m) {
-    m.attr("_QUOTE_RE") = nb::module_::import_("re").attr("compile")(py::text_object(sr::kQuotePattern));
+    m.attr("_QUOTE_RE") =
+        nb::module_::import_("re").attr("compile")(py::text_object(sr::kQuotePattern));
     m.attr("_ORDINALS") = py::table_dict(sr::kOrdinals);
 }
 
@@ -55,7 +57,8 @@ void register_parser(nb::module_& m) {
         .def(
             "parse",
             [](const sr::InstructionParser& self, nb::handle instruction) {
-                return py::to_python(tarnwick::Value(self.parse(py::text_arg(instruction, "instruction"))));
+                return py::to_python(
+                    tarnwick::Value(self.parse(py::text_arg(instruction, "instruction"))));
             },
             nb::arg("instruction").none(),
             nb::sig("def parse(self, instruction: str) -> tarnwick.records.ParsedInstruction"),
@@ -65,7 +68,8 @@ void register_parser(nb::module_& m) {
             [](const sr::InstructionParser& self, nb::handle instruction) {
                 return str_list(self.validate(py::text_arg(instruction, "instruction")));
             },
-            nb::arg("instruction").none(), nb::sig("def validate(self, instruction: str) -> list[str]"),
+            nb::arg("instruction").none(),
+            nb::sig("def validate(self, instruction: str) -> list[str]"),
             "A list of syntax issues with the instruction, or [] if clean.")
         .def(
             "validate_all",

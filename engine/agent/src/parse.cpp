@@ -2,13 +2,13 @@
 #include <optional>
 
 #include "codepoints.hpp"
+#include "target_text.hpp"
 #include "tarnwick/core/actions.hpp"
 #include "tarnwick/core/errors.hpp"
 #include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/stepreader/instruction_parser.hpp"
 #include "tarnwick/stepreader/tables.hpp"
-#include "target_text.hpp"
 
 namespace tarnwick::stepreader {
 
@@ -89,8 +89,10 @@ std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
             cp::Text target = step.choose_trimmed_target(rest.substr(p + a.part.size()));
             return chosen(step, a.name, target, rest.substr(0, p));
         }
-        case Split::verbatim: return record(a.name, rest, std::nullopt, step.is_literal(rest));
-        case Split::target: return chosen(step, a.name, step.choose_target(rest));
+        case Split::verbatim:
+            return record(a.name, rest, std::nullopt, step.is_literal(rest));
+        case Split::target:
+            return chosen(step, a.name, step.choose_target(rest));
         case Split::ordinal_target: {
             cp::View r = rest;
             if (!a.part.empty() && cp::starts_with(rest_lower, a.part)) r = r.substr(a.part.size());
@@ -100,14 +102,18 @@ std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
         case Split::spatial:
             if (!starts_with_spatial_keyword(rest_lower)) return std::nullopt;
             return record(a.name, rest, std::nullopt, false);
-        case Split::unquoted: return record(a.name, strip_quote_chars(rest), std::nullopt, false);
+        case Split::unquoted:
+            return record(a.name, strip_quote_chars(rest), std::nullopt, false);
         case Split::keys: {
             cp::View keys = strip_quote_chars(rest);
             return record(a.name, keys, keys, false);
         }
-        case Split::stripped: return record(a.name, cp::strip(rest), std::nullopt, false);
-        case Split::bare: return record(a.name, std::nullopt, std::nullopt, false);
-        case Split::value: return record(a.name, std::nullopt, rest, false);
+        case Split::stripped:
+            return record(a.name, cp::strip(rest), std::nullopt, false);
+        case Split::bare:
+            return record(a.name, std::nullopt, std::nullopt, false);
+        case Split::value:
+            return record(a.name, std::nullopt, rest, false);
         case Split::spatial_check: {
             // The expected text follows the last " is ", so a phrase may hold
             // "is" itself; an empty side leaves the step to the state endings.

@@ -47,7 +47,8 @@ void check_separators(std::string_view step, std::string_view lower,
             return s;
         };
         if (!text::contains(lower, a.part))
-            issues.push_back(issue(std::string("`").append(text::strip(a.part)).append("` keyword")));
+            issues.push_back(
+                issue(std::string("`").append(text::strip(a.part)).append("` keyword")));
         else if (!a.missing_value.empty() && missing_value(step, a))
             issues.push_back(issue(a.missing_value));
     }
@@ -79,8 +80,7 @@ std::vector<std::string> InstructionParser::validate(std::string_view instructio
     const std::vector<StateEntry> states = state_endings(actions::Split::state);
     const std::vector<StateEntry> text_states = state_endings(actions::Split::text_state);
     if (text::starts_with(lower, "verify ") &&
-        !starts_with_any(lower, {"verify text ", "verify dialog"}) &&
-        !ends_with_any(lower, states))
+        !starts_with_any(lower, {"verify text ", "verify dialog"}) && !ends_with_any(lower, states))
         issues.push_back("`verify` instruction missing state. Expected ending: " +
                          expected_endings(states));
 

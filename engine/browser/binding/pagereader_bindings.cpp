@@ -3,10 +3,9 @@
 // Playwright; everything else is the C++ core.
 #include <nanobind/stl/string.h>
 
-
-#include "tarnwick/browser/page_reader.hpp"
 #include "tarnwick/browser/dedup.hpp"
 #include "tarnwick/browser/json_parse.hpp"
+#include "tarnwick/browser/page_reader.hpp"
 #include "tarnwick/browser/scripts.hpp"
 #include "tarnwick/browser/snapshot.hpp"
 #include "tarnwick/core/py_records.hpp"
@@ -41,7 +40,7 @@ std::optional<std::string> optional_text(nb::handle h) {
 }
 
 class PlaywrightElement : public br::Element {
-public:
+  public:
     explicit PlaywrightElement(nb::object handle) : handle_(std::move(handle)) {}
 
     bool is_visible() override {
@@ -58,19 +57,21 @@ public:
             [&] { return optional_text(handle_.attr("get_attribute")(py::text_object(name))); });
     }
     Value bounding_box() override {
-        return playwright_call([&] { return py::to_value(handle_.attr("bounding_box")(), "bounding_box"); });
+        return playwright_call(
+            [&] { return py::to_value(handle_.attr("bounding_box")(), "bounding_box"); });
     }
     Value evaluate(std::string_view script) override {
-        return playwright_call(
-            [&] { return py::to_value(handle_.attr("evaluate")(py::text_object(script)), "evaluate"); });
+        return playwright_call([&] {
+            return py::to_value(handle_.attr("evaluate")(py::text_object(script)), "evaluate");
+        });
     }
 
-private:
+  private:
     nb::object handle_;
 };
 
 class PlaywrightPage : public br::Page {
-public:
+  public:
     explicit PlaywrightPage(nb::object page) : page_(std::move(page)) {
         // Only a parser torn down by the garbage collector has no page.
         if (!page_.is_valid()) py::raise_type_error("DOMParser has no page");
@@ -80,7 +81,8 @@ public:
         return playwright_call([&] {
             std::vector<br::ElementPtr> out;
             nb::object handles = page_.attr("query_selector_all")(py::text_object(selector));
-            for (nb::handle h : handles) out.push_back(std::make_unique<PlaywrightElement>(nb::borrow(h)));
+            for (nb::handle h : handles)
+                out.push_back(std::make_unique<PlaywrightElement>(nb::borrow(h)));
             return out;
         });
     }
@@ -92,8 +94,9 @@ public:
         });
     }
     Value evaluate(std::string_view script) override {
-        return playwright_call(
-            [&] { return py::to_value(page_.attr("evaluate")(py::text_object(script)), "evaluate"); });
+        return playwright_call([&] {
+            return py::to_value(page_.attr("evaluate")(py::text_object(script)), "evaluate");
+        });
     }
     Value evaluate_json(std::string_view script) override {
         return playwright_call([&] {
@@ -105,7 +108,7 @@ public:
         return playwright_call([&] { return py::text_arg(page_.attr("url"), "page.url"); });
     }
 
-private:
+  private:
     nb::object page_;
 };
 
@@ -197,17 +200,21 @@ nb::list read_records(DOMParser& self, Read read) {
 }
 
 void register_parser(nb::module_& m) {
-    nb::class_<DOMParser>(m, "DOMParser",
-                          "Queries the page DOM and returns structured, interactable element descriptors.",
-                          nb::type_slots(dom_parser_slots))
+    nb::class_<DOMParser>(
+        m, "DOMParser",
+        "Queries the page DOM and returns structured, interactable element descriptors.",
+        nb::type_slots(dom_parser_slots))
         .def(
             "__init__",
             [](DOMParser* self, nb::handle page) {
-                if (page.is_none()) py::raise_type_error("page must be a Playwright Page, not None");
+                if (page.is_none())
+                    py::raise_type_error("page must be a Playwright Page, not None");
                 new (self) DOMParser{nb::borrow(page)};
             },
-            nb::arg("page").none(), nb::sig("def __init__(self, page: playwright.sync_api.Page) -> None"))
-        .def_rw("page", &DOMParser::page, nb::for_getter(nb::sig("def page(self) -> playwright.sync_api.Page")),
+            nb::arg("page").none(),
+            nb::sig("def __init__(self, page: playwright.sync_api.Page) -> None"))
+        .def_rw("page", &DOMParser::page,
+                nb::for_getter(nb::sig("def page(self) -> playwright.sync_api.Page")),
                 nb::for_setter(nb::sig("def page(self, arg: playwright.sync_api.Page, /) -> None")))
         .def(
             "extract_interactable_elements",
@@ -217,49 +224,58 @@ void register_parser(nb::module_& m) {
                 br::PageRead read = reading([&] { return br::read_page(port, mode); });
                 nb::list elements = py::to_python_list(read.elements);
                 nb::list texts = py::to_python_list(read.text_elements);
-                self.save_snapshot(Value(std::move(read.elements)), Value(std::move(read.text_elements)));
+                self.save_snapshot(Value(std::move(read.elements)),
+                                   Value(std::move(read.text_elements)));
                 return nb::make_tuple(elements, texts);
             },
-            nb::sig("def extract_interactable_elements(self) -> tuple[list[tarnwick.records.ElementDescriptor], "
+            nb::sig("def extract_interactable_elements(self) -> "
+                    "tuple[list[tarnwick.records.ElementDescriptor], "
                     "list[tarnwick.records.TextElement]]"),
             "Read the page: (element descriptors, text elements); writes a snapshot when enabled.")
         .def(
             "extract_text_elements",
             [](DOMParser& self) {
                 const br::ReadMode mode = read_mode();
-                return read_records(self, [&](br::Page& port) { return br::read_text_elements(port, mode); });
+                return read_records(
+                    self, [&](br::Page& port) { return br::read_text_elements(port, mode); });
             },
             nb::sig("def extract_text_elements(self) -> list[tarnwick.records.TextElement]"),
             "The visible text elements of the page, wrappers removed.")
         .def(
             "_extract_custom_inputs",
             [](DOMParser& self) {
-                return read_records(self, [](br::Page& port) { return br::PageReader(port).custom_inputs(); });
+                return read_records(
+                    self, [](br::Page& port) { return br::PageReader(port).custom_inputs(); });
             },
             nb::sig("def _extract_custom_inputs(self) -> list[tarnwick.records.ElementDescriptor]"),
             "Extract non-native editable fields identified by class naming conventions.")
         .def(
             "_extract_cursor_pointer_elements",
             [](DOMParser& self) {
-                return read_records(self,
-                                    [](br::Page& port) { return br::PageReader(port).cursor_pointer_elements(); });
+                return read_records(self, [](br::Page& port) {
+                    return br::PageReader(port).cursor_pointer_elements();
+                });
             },
-            nb::sig("def _extract_cursor_pointer_elements(self) -> list[tarnwick.records.ElementDescriptor]"),
+            nb::sig("def _extract_cursor_pointer_elements(self) -> "
+                    "list[tarnwick.records.ElementDescriptor]"),
             "Clickable containers (pointer cursor, short text), read in one page call.")
         .def(
             "_get_field_label",
             [](DOMParser& self, nb::handle handle) {
-                if (!nb::hasattr(handle, "get_attribute")) py::wrong_kind("handle", "an ElementHandle", handle);
+                if (!nb::hasattr(handle, "get_attribute"))
+                    py::wrong_kind("handle", "an ElementHandle", handle);
                 PlaywrightPage port(self.page);
                 PlaywrightElement element(nb::borrow(handle));
-                return py::text_object(reading([&] { return br::PageReader(port).field_label(element); }));
+                return py::text_object(
+                    reading([&] { return br::PageReader(port).field_label(element); }));
             },
             nb::arg("handle").none(),
             nb::sig("def _get_field_label(self, handle: playwright.sync_api.ElementHandle) -> str"))
         .def(
             "_collect_label_candidates",
             [](DOMParser& self) {
-                return read_records(self, [](br::Page& port) { return br::PageReader(port).label_candidates(); });
+                return read_records(
+                    self, [](br::Page& port) { return br::PageReader(port).label_candidates(); });
             },
             nb::sig("def _collect_label_candidates(self) -> list[tarnwick.records.LabelCandidate]"),
             "Short headings, labels and single-line texts that can title a section or field.")
@@ -268,12 +284,14 @@ void register_parser(nb::module_& m) {
             [](DOMParser&, nb::handle elements, nb::handle candidates) {
                 py::Records records = py::records_arg(elements, "elements");
                 py::Records cands = py::records_arg(candidates, "label_candidates");
-                for (auto& [position, label] : br::assign_spatial_labels(records.values, cands.values))
+                for (auto& [position, label] :
+                     br::assign_spatial_labels(records.values, cands.values))
                     py::set_path(records.objects[position], tarnwick::schema::kComputedLabelPath,
                                  py::text_object(label));
             },
             nb::arg("elements").none(), nb::arg("label_candidates").none(),
-            nb::sig("def _assign_spatial_labels(self, elements: list[tarnwick.records.ElementDescriptor], "
+            nb::sig("def _assign_spatial_labels(self, elements: "
+                    "list[tarnwick.records.ElementDescriptor], "
                     "label_candidates: list[tarnwick.records.LabelCandidate]) -> None"))
         .def_static(
             "_dedup_text_elements",

@@ -33,7 +33,8 @@ std::vector<Item> read_items(const std::vector<Value>& candidates) {
         if (!box || !box->is_map())
             throw ValueError("candidates[" + std::to_string(i) + "] has no bounding_box");
         Item it{};
-        const read::Box b = read::numeric_box(access, box, Place("candidates", i).at(key::bounding_box));
+        const read::Box b =
+            read::numeric_box(access, box, Place("candidates", i).at(key::bounding_box));
         it.x = b.x.as_double();
         it.y = b.y.as_double();
         it.w = b.width.as_double();
@@ -90,8 +91,9 @@ std::uint64_t cell_key(std::int64_t cx, std::int64_t cy) {
 }
 
 bool indexable(const Item& it) {
-    return std::isfinite(it.x) && std::isfinite(it.y) && std::isfinite(it.w) && std::isfinite(it.h) &&
-           it.w >= 0 && it.h >= 0 && std::fabs(it.x) + it.w < 1e12 && std::fabs(it.y) + it.h < 1e12;
+    return std::isfinite(it.x) && std::isfinite(it.y) && std::isfinite(it.w) &&
+           std::isfinite(it.h) && it.w >= 0 && it.h >= 0 && std::fabs(it.x) + it.w < 1e12 &&
+           std::fabs(it.y) + it.h < 1e12;
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ std::string stripped(const std::optional<std::string>& s) {
     return s ? std::string(text::strip(*s)) : std::string();
 }
 
-std::string stripped(const Value& v) { return v.is_text() ? std::string(text::strip(v.as_text())) : std::string(); }
+std::string stripped(const Value& v) {
+    return v.is_text() ? std::string(text::strip(v.as_text())) : std::string();
+}
 
 double number_or_zero(const Value& box, std::string_view key) {
     const Value* v = box.get(key);
@@ -53,7 +55,8 @@ Value measured_box(Value box) {
 }
 
 bool has_area(const Value& box) {
-    return box.is_map() && number_or_zero(box, key::width) > 0 && number_or_zero(box, key::height) > 0;
+    return box.is_map() && number_or_zero(box, key::width) > 0 &&
+           number_or_zero(box, key::height) > 0;
 }
 
 // Boxes rounded in the page are whole numbers, whatever the transport made
@@ -83,9 +86,9 @@ bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
 Value descriptor(Value tag, std::string text, Map attributes, Value box, bool visible, bool enabled,
                  bool editable_field, Value xpath) {
-    return schema::record(schema::ElementDescriptor{std::move(tag), std::move(text), std::move(attributes),
-                                                    std::move(box), visible, enabled, editable_field,
-                                                    std::move(xpath)});
+    return schema::record(schema::ElementDescriptor{std::move(tag), std::move(text),
+                                                    std::move(attributes), std::move(box), visible,
+                                                    enabled, editable_field, std::move(xpath)});
 }
 
 }  // namespace
@@ -108,7 +111,9 @@ Sequence PageReader::main_pass() {
             if (content.empty()) content = stripped(el.attribute(key::value));
             Value box = measured_box(el.bounding_box());
             if (!has_area(box)) return;
-            if (!visible && !non_empty(el.attribute(key::aria_label)) && !non_empty(el.attribute(key::title))) return;
+            if (!visible && !non_empty(el.attribute(key::aria_label)) &&
+                !non_empty(el.attribute(key::title)))
+                return;
             Map attrs = captured_attributes(el);
             add_data_attributes(el, attrs);
             Value xpath = el.evaluate(kXPathJs);
@@ -116,8 +121,8 @@ Sequence PageReader::main_pass() {
                 std::string label = field_label(el);
                 if (!label.empty()) attrs.set(key::computed_label, Value(std::move(label)));
             }
-            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs), std::move(box),
-                                     visible, enabled, false, std::move(xpath)));
+            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs),
+                                     std::move(box), visible, enabled, false, std::move(xpath)));
         });
     }
     return out;
@@ -141,8 +146,8 @@ Sequence PageReader::custom_inputs() {
             std::string label = field_label(el);
             Map attrs = captured_attributes(el);
             if (!label.empty()) attrs.set(key::computed_label, Value(std::move(label)));
-            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs), std::move(box),
-                                     true, true, true, std::move(xpath)));
+            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs),
+                                     std::move(box), true, true, true, std::move(xpath)));
         });
     }
     return out;
@@ -163,12 +168,16 @@ Sequence PageReader::cursor_pointer_elements() {
         std::string xpath(text_or(item.get(key::xpath)));
         if (!seen.insert(xpath).second) continue;
         Map attrs;
-        if (auto cls = text_or(item.get("cls")); !cls.empty()) attrs.append(std::string(key::class_name), Value(cls));
-        if (auto aria = text_or(item.get("aria")); !aria.empty()) attrs.append(std::string(key::aria_label), Value(aria));
-        Map box = schema::bounding_box(whole_number(item.get(key::x)), whole_number(item.get(key::y)),
-                                       whole_number(item.get(key::w)), whole_number(item.get(key::h)));
-        out.push_back(descriptor(Value("button"), std::string(text_or(item.get(key::text))), std::move(attrs),
-                                 Value(std::move(box)), true, true, false, Value(std::move(xpath))));
+        if (auto cls = text_or(item.get("cls")); !cls.empty())
+            attrs.append(std::string(key::class_name), Value(cls));
+        if (auto aria = text_or(item.get("aria")); !aria.empty())
+            attrs.append(std::string(key::aria_label), Value(aria));
+        Map box =
+            schema::bounding_box(whole_number(item.get(key::x)), whole_number(item.get(key::y)),
+                                 whole_number(item.get(key::w)), whole_number(item.get(key::h)));
+        out.push_back(descriptor(Value("button"), std::string(text_or(item.get(key::text))),
+                                 std::move(attrs), Value(std::move(box)), true, true, false,
+                                 Value(std::move(xpath))));
     }
     return out;
 }
@@ -185,9 +194,11 @@ std::string PageReader::field_label(Element& el) {
         return {};
     };
     if (auto by = el.attribute("aria-labelledby"); non_empty(by))
-        if (std::string s = text_of_first(std::string("#").append(css_escape(*by))); !s.empty()) return s;
+        if (std::string s = text_of_first(std::string("#").append(css_escape(*by))); !s.empty())
+            return s;
     if (auto id = el.attribute(key::id); non_empty(id))
-        if (std::string s = text_of_first(std::string("label[for=\"").append(css_escape(*id)).append("\"]"));
+        if (std::string s =
+                text_of_first(std::string("label[for=\"").append(css_escape(*id)).append("\"]"));
             !s.empty())
             return s;
 
@@ -213,7 +224,9 @@ Sequence PageReader::label_candidates() {
             std::string content = stripped(el.inner_text());
             Value box = measured_box(el.bounding_box());
             if (content.empty() || !box.is_map()) return;
-            if (text::length(content) > kMaxLabelChars || number_or_zero(box, key::height) > kMaxLabelHeight) return;
+            if (text::length(content) > kMaxLabelChars ||
+                number_or_zero(box, key::height) > kMaxLabelHeight)
+                return;
             if (!taken.insert(content).second) return;
             out.push_back(schema::label_candidate(std::move(content), std::move(box)));
         });
@@ -235,12 +248,13 @@ Sequence PageReader::text_elements() {
             Value xpath = el.evaluate(kXPathJs);
             Map attrs;
             for (auto name : kTextAttributes)
-                if (auto v = el.attribute(name)) attrs.append(std::string(name), Value(std::move(*v)));
+                if (auto v = el.attribute(name))
+                    attrs.append(std::string(name), Value(std::move(*v)));
             add_data_attributes(el, attrs);
             const bool direct = el.evaluate(kDirectTextJs).truthy();
-            candidates.push_back(schema::record(schema::TextElement{std::move(tag), std::move(content), direct,
-                                                                    std::move(attrs), std::move(box),
-                                                                    std::move(xpath)}));
+            candidates.push_back(schema::record(
+                schema::TextElement{std::move(tag), std::move(content), direct, std::move(attrs),
+                                    std::move(box), std::move(xpath)}));
         });
     }
     Sequence kept;
@@ -278,14 +292,17 @@ Sequence text_elements_in_one_call(Page& page) {
     return PageReader(captured).text_elements();
 }
 
-ReadMode read_mode(std::string_view setting) { return setting == "bulk" ? ReadMode::bulk : ReadMode::handles; }
+ReadMode read_mode(std::string_view setting) {
+    return setting == "bulk" ? ReadMode::bulk : ReadMode::handles;
+}
 
 PageRead read_page(Page& page, ReadMode mode) {
     return mode == ReadMode::bulk ? read_in_one_call(page) : PageReader(page).read();
 }
 
 Sequence read_text_elements(Page& page, ReadMode mode) {
-    return mode == ReadMode::bulk ? text_elements_in_one_call(page) : PageReader(page).text_elements();
+    return mode == ReadMode::bulk ? text_elements_in_one_call(page)
+                                  : PageReader(page).text_elements();
 }
 
 std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence& elements,
@@ -301,7 +318,8 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
         const Value* box = candidates[i].get(key::bounding_box);
         if (!box || !box->is_map())
             throw ValueError("label_candidates[" + std::to_string(i) + "] has no bounding_box");
-        const read::Box b = read::numeric_box(access, box, Place("label_candidates", i).at(key::bounding_box));
+        const read::Box b =
+            read::numeric_box(access, box, Place("label_candidates", i).at(key::bounding_box));
         const double x = b.x.as_double();
         cands.push_back({x, x + b.width.as_double(), b.y.as_double() + b.height.as_double(),
                          text_or(candidates[i].get(key::text))});
@@ -315,18 +333,21 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
     order.reserve(cands.size());
     for (std::size_t c = 0; c < cands.size(); ++c)
         if (!std::isnan(cands[c].bottom)) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return cands[a].bottom > cands[b].bottom; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return cands[a].bottom > cands[b].bottom;
+    });
 
     std::vector<std::pair<std::size_t, std::string>> labelled;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         Value& element = elements[i];
-        if (!element.is_map()) throw TypeError("elements[" + std::to_string(i) + "] must be a dict");
+        if (!element.is_map())
+            throw TypeError("elements[" + std::to_string(i) + "] must be a dict");
         const Value* attrs = element.get(key::attributes);
         if (attrs && !text_or(attrs->get(key::computed_label)).empty()) continue;
         const Value* box = element.get(key::bounding_box);
         if (!box || box->is_null()) continue;
-        if (!box->is_map()) throw ValueError("elements[" + std::to_string(i) + "]['bounding_box'] is not a dict");
+        if (!box->is_map())
+            throw ValueError("elements[" + std::to_string(i) + "]['bounding_box'] is not a dict");
         const Place at = Place("elements", i);
         const Place box_at = at.at(key::bounding_box);
         const double x = read::numeric_coordinate(access, box, key::x, box_at).as_double();

@@ -34,7 +34,8 @@ const std::string& interactable_selector() {
     static const std::string selector = [] {
         std::vector<std::string> parts(kNativeTags.begin(), kNativeTags.end());
         for (auto role : kAriaRoles) parts.push_back("[role=\"" + std::string(role) + "\"]");
-        for (auto extra : {"img[alt]", "img[data-testid]", "[data-testid]"}) parts.emplace_back(extra);
+        for (auto extra : {"img[alt]", "img[data-testid]", "[data-testid]"})
+            parts.emplace_back(extra);
         return joined(", ", parts);
     }();
     return selector;
@@ -62,10 +63,12 @@ const std::string_view kCursorPointerJs = cursor_pointer_js;
 
 const std::string& bulk_read_js() {
     static const std::string script = [] {
-        std::vector<std::string> selectors{js_string(interactable_selector()), js_string(kCustomInputSelector),
-                                           js_string(kLabelCandidateSelector), js_string(text_selector())};
+        std::vector<std::string> selectors{
+            js_string(interactable_selector()), js_string(kCustomInputSelector),
+            js_string(kLabelCandidateSelector), js_string(text_selector())};
         return "() => (" + std::string(js::kBulkRead) + ")([" + joined(", ", selectors) + "], " +
-               std::string(js::kPrecedingSiblingText) + ", " + std::string(js::kParentEarlierChildText) + ", " +
+               std::string(js::kPrecedingSiblingText) + ", " +
+               std::string(js::kParentEarlierChildText) + ", " +
                std::string(js::kClickableContainers) + ")";
     }();
     return script;

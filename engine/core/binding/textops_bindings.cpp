@@ -28,12 +28,11 @@ nb::list text_list(const std::vector<std::string_view>& parts) {
     return out;
 }
 
-
 // str -> str operations, by name.
 void def_text(nb::module_& m, const char* name, std::string (*op)(std::string_view)) {
     m.def(
-        name, [op](nb::handle s) { return py::text_object(op(py::text_arg(s, "s"))); }, nb::arg("s").none(),
-        nb::sig((std::string("def ") + name + "(s: str) -> str").c_str()));
+        name, [op](nb::handle s) { return py::text_object(op(py::text_arg(s, "s"))); },
+        nb::arg("s").none(), nb::sig((std::string("def ") + name + "(s: str) -> str").c_str()));
 }
 
 void register_functions(nb::module_& m) {
@@ -41,20 +40,21 @@ void register_functions(nb::module_& m) {
     def_text(m, "lower_simple", text::lower_simple);
     def_text(m, "repr", text::repr);
     m.def(
-        "strip", [](nb::handle s) { return py::text_object(text::strip(py::text_arg(s, "s"))); }, nb::arg("s").none(),
-        nb::sig("def strip(s: str) -> str"));
+        "strip", [](nb::handle s) { return py::text_object(text::strip(py::text_arg(s, "s"))); },
+        nb::arg("s").none(), nb::sig("def strip(s: str) -> str"));
     m.def(
-        "split", [](nb::handle s) { return text_list(text::split(py::text_arg(s, "s"))); }, nb::arg("s").none(),
-        nb::sig("def split(s: str) -> list[str]"));
+        "split", [](nb::handle s) { return text_list(text::split(py::text_arg(s, "s"))); },
+        nb::arg("s").none(), nb::sig("def split(s: str) -> list[str]"));
     m.def(
-        "split_once", [](nb::handle s) { return text_list(text::split_once(py::text_arg(s, "s"))); },
+        "split_once",
+        [](nb::handle s) { return text_list(text::split_once(py::text_arg(s, "s"))); },
         nb::arg("s").none(), nb::sig("def split_once(s: str) -> list[str]"));
     m.def(
-        "has_digit", [](nb::handle s) { return text::has_digit(py::text_arg(s, "s")); }, nb::arg("s").none(),
-        nb::sig("def has_digit(s: str) -> bool"));
+        "has_digit", [](nb::handle s) { return text::has_digit(py::text_arg(s, "s")); },
+        nb::arg("s").none(), nb::sig("def has_digit(s: str) -> bool"));
     m.def(
-        "length", [](nb::handle s) { return text::length(py::text_arg(s, "s")); }, nb::arg("s").none(),
-        nb::sig("def length(s: str) -> int"));
+        "length", [](nb::handle s) { return text::length(py::text_arg(s, "s")); },
+        nb::arg("s").none(), nb::sig("def length(s: str) -> int"));
     m.def(
         "repr_list",
         [](nb::handle items) {
@@ -71,8 +71,8 @@ void register_functions(nb::module_& m) {
         "is_digit", [](nb::handle c) { return text::is_digit(one_char(c)); }, nb::arg("ch").none(),
         nb::sig("def is_digit(ch: str) -> bool"));
     m.def(
-        "is_printable", [](nb::handle c) { return text::is_printable(one_char(c)); }, nb::arg("ch").none(),
-        nb::sig("def is_printable(ch: str) -> bool"));
+        "is_printable", [](nb::handle c) { return text::is_printable(one_char(c)); },
+        nb::arg("ch").none(), nb::sig("def is_printable(ch: str) -> bool"));
     m.def(
         "roundtrip", [](nb::handle v) { return py::to_python(py::to_value(v, "value")); },
         nb::arg("value").none(), nb::sig("def roundtrip(value: object) -> object"));

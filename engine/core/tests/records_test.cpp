@@ -43,18 +43,22 @@ TEST(RecordSchema, KeysAreSpelledOnceAndIdsIndexTheirTable) {
 TEST(RecordSchema, RecordShapesKeepTheirKeyOrder) {
     Value descriptor = schema::record(schema::ElementDescriptor{
         Value("div"), "Name", Map{}, Value(), true, true, true, Value("/html[1]")});
-    EXPECT_EQ(keys_of(descriptor), (std::vector<std::string>{"tag", "text", "attributes", "bounding_box", "is_visible",
-                                                             "is_enabled", "is_editable_field", "xpath"}));
-    Value plain = schema::record(schema::ElementDescriptor{Value("a"), "", Map{}, Value(), true, false, false, Value()});
+    EXPECT_EQ(keys_of(descriptor),
+              (std::vector<std::string>{"tag", "text", "attributes", "bounding_box", "is_visible",
+                                        "is_enabled", "is_editable_field", "xpath"}));
+    Value plain = schema::record(
+        schema::ElementDescriptor{Value("a"), "", Map{}, Value(), true, false, false, Value()});
     EXPECT_FALSE(plain.as_map().contains("is_editable_field"));
 
-    Value text = schema::record(schema::TextElement{Value("p"), "Total", true, Map{}, Value(), Value()});
-    EXPECT_EQ(keys_of(text), (std::vector<std::string>{"tag", "text", "has_direct_text", "attributes", "bounding_box",
-                                                       "is_visible", "is_enabled", "xpath"}));
+    Value text =
+        schema::record(schema::TextElement{Value("p"), "Total", true, Map{}, Value(), Value()});
+    EXPECT_EQ(keys_of(text),
+              (std::vector<std::string>{"tag", "text", "has_direct_text", "attributes",
+                                        "bounding_box", "is_visible", "is_enabled", "xpath"}));
 
     Value with_ordinal(schema::parsed_instruction("click", "Save", std::nullopt, false, 2));
-    EXPECT_EQ(keys_of(with_ordinal),
-              (std::vector<std::string>{"action", "target", "value", "ordinal", "_literal_target"}));
+    EXPECT_EQ(keys_of(with_ordinal), (std::vector<std::string>{"action", "target", "value",
+                                                               "ordinal", "_literal_target"}));
     Value dialog(schema::parsed_instruction("accept_dialog", std::nullopt, std::nullopt, false));
     EXPECT_TRUE(dialog.get("target")->is_null());
     EXPECT_FALSE(dialog.as_map().contains("ordinal"));
@@ -62,10 +66,13 @@ TEST(RecordSchema, RecordShapesKeepTheirKeyOrder) {
 
 TEST(RecordSchema, ResultsWriteTheirKeysInShapeOrder) {
     ValueWriter w;
-    auto element = [](schema::ElementRef ref) { return Value(static_cast<std::int64_t>(ref.source * 10 + ref.index)); };
+    auto element = [](schema::ElementRef ref) {
+        return Value(static_cast<std::int64_t>(ref.source * 10 + ref.index));
+    };
 
     Value unresolved = schema::write_result(w, schema::ResolutionResult{}, element);
-    EXPECT_EQ(keys_of(unresolved), (std::vector<std::string>{"resolved", "confidence", "element", "candidates"}));
+    EXPECT_EQ(keys_of(unresolved),
+              (std::vector<std::string>{"resolved", "confidence", "element", "candidates"}));
     EXPECT_EQ(*unresolved.get("confidence"), Value(0.0));
     EXPECT_TRUE(unresolved.get("element")->is_null());
 
@@ -76,8 +83,8 @@ TEST(RecordSchema, ResultsWriteTheirKeysInShapeOrder) {
     verified.details.append("state", Value(Map{}));
     verified.candidates = {{1, 2}, {0, 3}};
     Value r = schema::write_result(w, verified, element);
-    EXPECT_EQ(keys_of(r),
-              (std::vector<std::string>{"resolved", "verified", "confidence", "element", "state", "candidates"}));
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"resolved", "verified", "confidence", "element",
+                                                    "state", "candidates"}));
     EXPECT_EQ(*r.get("element"), Value(12));
     EXPECT_EQ(*r.get("candidates"), Value(Sequence{Value(12), Value(3)}));
     EXPECT_EQ(*r.get("confidence"), Value(1.0));
@@ -85,7 +92,9 @@ TEST(RecordSchema, ResultsWriteTheirKeysInShapeOrder) {
 
 TEST(RecordReaders, NameTheirPlaceInErrors) {
     ValueAccess a;
-    Value record = Map{{"text", 3}, {"attributes", Sequence{}}, {"is_enabled", "yes"},
+    Value record = Map{{"text", 3},
+                       {"attributes", Sequence{}},
+                       {"is_enabled", "yes"},
                        {"bounding_box", Map{{"x", "1"}}}};
     const Place at("dom_elements", 4);
     EXPECT_EQ(error_of([&] { read::text_key(a, &record, key::text, at); }),
@@ -131,7 +140,8 @@ TEST(ActionTable, RowsAreConsistent) {
             EXPECT_TRUE(listed.insert(a.listed_at).second) << a.name;
         }
         // Keywords are cut by byte length as character length.
-        for (char c : a.keyword) EXPECT_TRUE(c == ' ' || c == '_' || (c >= 'a' && c <= 'z')) << a.name;
+        for (char c : a.keyword)
+            EXPECT_TRUE(c == ' ' || c == '_' || (c >= 'a' && c <= 'z')) << a.name;
         if (!a.alternative.empty()) {
             EXPECT_EQ(a.alternative.size(), a.keyword.size()) << a.name;
         }

@@ -26,12 +26,12 @@ namespace {
 // Texts are read as views without holding each: resolution runs no Python
 // code, and the result is built after the views are done with.
 class PyEntries final : public gf::RecordEntries<py::PyAccess> {
-public:
+  public:
     PyEntries(std::vector<PyObject*> items, const char* name, std::size_t named = SIZE_MAX,
               std::vector<std::string_view> tail = {})
         : RecordEntries(hold(items), items, name, named, std::move(tail)) {}
 
-private:
+  private:
     static py::PyAccess hold(const std::vector<PyObject*>& items) {
         py::PyAccess access(false);
         for (PyObject* item : items) access.hold(item);
@@ -67,7 +67,7 @@ nb::dict result_of(const PyEntries& m, const gf::Resolution& r) {
 }
 
 class MatrixResolver {
-public:
+  public:
     explicit MatrixResolver(nb::handle matrix) { set_matrix(matrix); }
 
     nb::object matrix() const { return matrix_; }
@@ -79,7 +79,8 @@ public:
 
     nb::dict resolve(nb::handle parsed_instruction) const {
         py::PyAccess access;
-        std::string target(gf::read_target(access, py::dict_arg(parsed_instruction, "parsed_instruction")));
+        std::string target(
+            gf::read_target(access, py::dict_arg(parsed_instruction, "parsed_instruction")));
         nb::object hold = matrix_;  // the attribute may be replaced, not while we read it
         PyEntries m = entries();
         return result_of(m, gf::resolve(m, target));
@@ -110,7 +111,8 @@ public:
         return out;
     }
 
-    nb::dict resolve_ordinal(nb::handle ordinal, nb::handle type_filter, nb::handle search_text) const {
+    nb::dict resolve_ordinal(nb::handle ordinal, nb::handle type_filter,
+                             nb::handle search_text) const {
         if (ordinal.is_none()) py::wrong_kind("ordinal", "int", ordinal);
         std::int64_t ord = *optional_ordinal(ordinal, "ordinal");
         std::optional<std::string> type = optional_text(type_filter, "type_filter");
@@ -120,8 +122,10 @@ public:
         return result_of(m, gf::resolve_ordinal(m, ord, view(type), view(search)));
     }
 
-private:
-    PyEntries entries() const { return PyEntries(py::items_arg(matrix_, "matrix", false), "matrix"); }
+  private:
+    PyEntries entries() const {
+        return PyEntries(py::items_arg(matrix_, "matrix", false), "matrix");
+    }
 
     nb::object matrix_;
 };
@@ -155,44 +159,55 @@ void register_functions(nb::module_& m) {
                 "int | None, str | None, str | None]"),
         "(anchor_text, strategy, type_filter, ordinal, search_text, target_text) of a phrase.");
     m.def(
-        "_normalize", [](nb::handle text) { return py::text_object(gf::normalize(py::text_arg(text, "text"))); },
+        "_normalize",
+        [](nb::handle text) { return py::text_object(gf::normalize(py::text_arg(text, "text"))); },
         nb::arg("text").none(), nb::sig("def _normalize(text: str) -> str"));
     m.def(
-        "_overlaps_vertically", [](nb::handle a, nb::handle b) { return gf::overlaps_vertically(pair(a, b), 0, 1); },
+        "_overlaps_vertically",
+        [](nb::handle a, nb::handle b) { return gf::overlaps_vertically(pair(a, b), 0, 1); },
         nb::arg("a").none(), nb::arg("b").none(),
-        nb::sig("def _overlaps_vertically(a: tarnwick.records.MatrixEntry, b: tarnwick.records.MatrixEntry) -> bool"));
+        nb::sig("def _overlaps_vertically(a: tarnwick.records.MatrixEntry, b: "
+                "tarnwick.records.MatrixEntry) -> bool"));
     m.def(
         "_overlaps_horizontally",
         [](nb::handle a, nb::handle b) { return gf::overlaps_horizontally(pair(a, b), 0, 1); },
         nb::arg("a").none(), nb::arg("b").none(),
-        nb::sig("def _overlaps_horizontally(a: tarnwick.records.MatrixEntry, b: tarnwick.records.MatrixEntry) -> bool"));
+        nb::sig("def _overlaps_horizontally(a: tarnwick.records.MatrixEntry, b: "
+                "tarnwick.records.MatrixEntry) -> bool"));
     m.def(
-        "_centre_distance", [](nb::handle a, nb::handle b) { return gf::centre_distance(pair(a, b), 0, 1); },
+        "_centre_distance",
+        [](nb::handle a, nb::handle b) { return gf::centre_distance(pair(a, b), 0, 1); },
         nb::arg("a").none(), nb::arg("b").none(),
-        nb::sig("def _centre_distance(a: tarnwick.records.MatrixEntry, b: tarnwick.records.MatrixEntry) -> float"));
+        nb::sig("def _centre_distance(a: tarnwick.records.MatrixEntry, b: "
+                "tarnwick.records.MatrixEntry) -> float"));
     m.def(
         "_dom_distance",
         [](nb::handle xpath_a, nb::handle xpath_b) {
-            return gf::dom_distance(py::text_arg(xpath_a, "xpath_a"), py::text_arg(xpath_b, "xpath_b"));
+            return gf::dom_distance(py::text_arg(xpath_a, "xpath_a"),
+                                    py::text_arg(xpath_b, "xpath_b"));
         },
         nb::arg("xpath_a").none(), nb::arg("xpath_b").none(),
         nb::sig("def _dom_distance(xpath_a: str, xpath_b: str) -> int"));
 }
 
 void register_resolver(nb::module_& m) {
-    nb::class_<MatrixResolver>(m, "MatrixResolver",
-                               "Finds elements using spatial relationships — proximity, direction, ordinal.")
+    nb::class_<MatrixResolver>(
+        m, "MatrixResolver",
+        "Finds elements using spatial relationships — proximity, direction, ordinal.")
         .def(nb::init<nb::handle>(), nb::arg("matrix").none(),
              nb::sig("def __init__(self, matrix: list[tarnwick.records.MatrixEntry]) -> None"))
         .def_prop_rw(
-            "matrix", &MatrixResolver::matrix, [](MatrixResolver& r, nb::handle m) { r.set_matrix(m); },
-            nb::arg("matrix").none(), nb::for_getter(nb::sig("def matrix(self) -> list[tarnwick.records.MatrixEntry]")),
-            nb::for_setter(nb::sig("def matrix(self, matrix: list[tarnwick.records.MatrixEntry], /) -> None")))
+            "matrix", &MatrixResolver::matrix,
+            [](MatrixResolver& r, nb::handle m) { r.set_matrix(m); }, nb::arg("matrix").none(),
+            nb::for_getter(nb::sig("def matrix(self) -> list[tarnwick.records.MatrixEntry]")),
+            nb::for_setter(
+                nb::sig("def matrix(self, matrix: list[tarnwick.records.MatrixEntry], /) -> None")))
         .def("resolve", &MatrixResolver::resolve, nb::arg("parsed_instruction").none(),
              nb::sig("def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction) -> "
                      "tarnwick.records.ResolutionResult"))
         .def("_find_anchor", &MatrixResolver::find_anchor, nb::arg("anchor_text").none(),
-             nb::sig("def _find_anchor(self, anchor_text: str) -> tarnwick.records.MatrixEntry | None"))
+             nb::sig(
+                 "def _find_anchor(self, anchor_text: str) -> tarnwick.records.MatrixEntry | None"))
         .def("_rank", &MatrixResolver::rank, nb::arg("candidates").none(), nb::arg("anchor").none(),
              nb::arg("strategy").none(), nb::arg("ordinal").none(),
              nb::sig("def _rank(self, candidates: list[tarnwick.records.MatrixEntry], anchor: "
@@ -200,8 +215,9 @@ void register_resolver(nb::module_& m) {
                      "list[tarnwick.records.MatrixEntry]"))
         .def("_resolve_ordinal", &MatrixResolver::resolve_ordinal, nb::arg("ordinal").none(),
              nb::arg("type_filter").none(), nb::arg("search_text").none() = nb::none(),
-             nb::sig("def _resolve_ordinal(self, ordinal: int, type_filter: str | None, search_text: "
-                     "str | None = None) -> tarnwick.records.ResolutionResult"));
+             nb::sig(
+                 "def _resolve_ordinal(self, ordinal: int, type_filter: str | None, search_text: "
+                 "str | None = None) -> tarnwick.records.ResolutionResult"));
 }
 
 }  // namespace

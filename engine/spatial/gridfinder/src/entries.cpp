@@ -1,11 +1,13 @@
-#include "tarnwick/core/errors.hpp"
 #include "tarnwick/gridfinder/entries.hpp"
+
+#include "tarnwick/core/errors.hpp"
 #include "tarnwick/gridfinder/record_entries.hpp"
 
 namespace tarnwick::gridfinder {
 
 Key coord_key(Coord c) {
-    static constexpr Key keys[] = {key::x, key::y, key::w, key::h, key::cx, key::cy, key::x2, key::y2};
+    static constexpr Key keys[] = {key::x,  key::y,  key::w,  key::h,
+                                   key::cx, key::cy, key::x2, key::y2};
     return keys[static_cast<int>(c)];
 }
 

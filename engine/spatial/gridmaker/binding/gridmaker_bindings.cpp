@@ -17,12 +17,13 @@ using tarnwick::Place;
 namespace {
 
 class MatrixBuilder {
-public:
+  public:
     MatrixBuilder(nb::handle dom_elements, nb::handle text_elements) {
         py::items_arg(dom_elements, "dom_elements", false);
         if (!text_elements.is_none()) py::items_arg(text_elements, "text_elements", false);
         dom_ = nb::borrow(dom_elements);
-        bool no_texts = text_elements.is_none() || PySequence_Fast_GET_SIZE(text_elements.ptr()) == 0;
+        bool no_texts =
+            text_elements.is_none() || PySequence_Fast_GET_SIZE(text_elements.ptr()) == 0;
         texts_ = no_texts ? nb::object(nb::list()) : nb::borrow(text_elements);
     }
 
@@ -38,7 +39,8 @@ public:
         py::CollectorPause pause;
         py::PyWriter writer;
         return gm::build_matrix(access, writer, std::span<PyObject* const>(dom_items),
-                                std::span<PyObject* const>(text_items), [&](bool is_text, std::size_t i) {
+                                std::span<PyObject* const>(text_items),
+                                [&](bool is_text, std::size_t i) {
                                     return nb::borrow((is_text ? text_items : dom_items)[i]);
                                 });
     }
@@ -46,12 +48,13 @@ public:
     nb::object dom_elements() const { return dom_; }
     nb::object text_elements() const { return texts_; }
 
-private:
+  private:
     nb::object dom_, texts_;
 };
 
 gm::ElementFields element_texts(py::PyAccess& access, nb::handle element) {
-    return gm::read_element(access, py::dict_arg(element, "element"), Place("element"), true, false);
+    return gm::read_element(access, py::dict_arg(element, "element"), Place("element"), true,
+                            false);
 }
 
 void register_tables(nb::module_& m) { m.attr("_TAG_TO_TYPE") = py::table_dict(gm::kTagToType); }

@@ -12,9 +12,10 @@ Sequence build_values(const Sequence& dom, const Sequence& texts) {
     const std::vector<const Value*> dom_handles = handles(dom), text_handles = handles(texts);
     ValueAccess access;
     ValueWriter writer;
-    Value matrix = build_matrix(access, writer, std::span<const Value* const>(dom_handles),
-                                std::span<const Value* const>(text_handles),
-                                [&](bool is_text, std::size_t i) { return (is_text ? texts : dom)[i]; });
+    Value matrix =
+        build_matrix(access, writer, std::span<const Value* const>(dom_handles),
+                     std::span<const Value* const>(text_handles),
+                     [&](bool is_text, std::size_t i) { return (is_text ? texts : dom)[i]; });
     return std::move(matrix.as_sequence());
 }
 

@@ -22,19 +22,22 @@ lf::Argument classify(nb::handle h) {
 
 void register_strategy(nb::module_& m) {
     nb::class_<lf::SpatialStrategy>(
-        m, "SpatialStrategy", "Resolves instructions using spatial relationships between DOM elements.")
+        m, "SpatialStrategy",
+        "Resolves instructions using spatial relationships between DOM elements.")
         .def(nb::init<>())
         .def(
             "resolve",
             [](const lf::SpatialStrategy& s, nb::handle parsed_instruction, nb::handle matrix,
                nb::handle dom_candidates) -> nb::object {
-                auto result =
-                    s.resolve(classify(parsed_instruction), classify(matrix), classify(dom_candidates));
+                auto result = s.resolve(classify(parsed_instruction), classify(matrix),
+                                        classify(dom_candidates));
                 return result ? py::to_python(tarnwick::Value(std::move(*result))) : nb::none();
             },
-            nb::arg("parsed_instruction").none(), nb::arg("matrix").none(), nb::arg("dom_candidates").none(),
+            nb::arg("parsed_instruction").none(), nb::arg("matrix").none(),
+            nb::arg("dom_candidates").none(),
             nb::sig("def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, "
-                    "matrix: dict[str, object], dom_candidates: list[tarnwick.records.ElementDescriptor]) -> "
+                    "matrix: dict[str, object], dom_candidates: "
+                    "list[tarnwick.records.ElementDescriptor]) -> "
                     "tarnwick.records.ResolutionResult | None"));
 }
 

@@ -40,9 +40,14 @@ Value attributes_value(PyObject* attributes, const char* owner) {
     while (PyDict_Next(attributes, &pos, &key, &item)) {
         std::string name = key_text(key, tarnwick::member(owner, key::attributes));
         switch (attribute_use(name)) {
-            case AttributeUse::name_only: map.append(std::move(name), Value()); break;
-            case AttributeUse::value: map.append(std::move(name), py::to_value(item, owner)); break;
-            case AttributeUse::skip: break;
+            case AttributeUse::name_only:
+                map.append(std::move(name), Value());
+                break;
+            case AttributeUse::value:
+                map.append(std::move(name), py::to_value(item, owner));
+                break;
+            case AttributeUse::skip:
+                break;
         }
     }
     return Value(std::move(map));
@@ -77,7 +82,7 @@ Value record_value(PyObject* record, const char* sequence, std::size_t index,
 
 // A list or tuple of record dicts from Python, converted on first use.
 class PyRecords {
-public:
+  public:
     PyRecords(nb::handle sequence, const char* name, bool optional = false,
               unsigned keys = record_keys::all)
         : name_(name), keys_(keys) {
@@ -103,7 +108,7 @@ public:
 
     nb::object object(std::size_t i) const { return nb::borrow(objects_[i]); }
 
-private:
+  private:
     const char* name_;
     unsigned keys_;
     nb::object owner_;  // keeps the borrowed items alive for the call
@@ -147,7 +152,6 @@ struct PyDOMStrategy {};
 
 const DOMStrategy kStrategy;
 
-
 void register_tables(nb::module_& m) {
     m.attr("_TYPE_DESCRIPTORS") = py::text_set(kTypeDescriptors);
     m.attr("_MATCH_ATTRIBUTES") = py::text_list(kMatchAttributes);
@@ -167,15 +171,14 @@ void register_functions(nb::module_& m) {
             if (stripped == t) return nb::borrow(target);
             return py::text_object(stripped);
         },
-        nb::arg("target").none(),
-        nb::sig("def _strip_type_descriptors(target: str) -> str"),
+        nb::arg("target").none(), nb::sig("def _strip_type_descriptors(target: str) -> str"),
         "Removes element-type words (button, field, ...) from both ends of a target phrase.");
     m.def(
         "_searchable_strings",
         [](nb::handle element, nb::handle include_label) {
             nb::list out;
-            for (const auto& s : searchable_strings(element_arg(element),
-                                                    bool_arg(include_label, "include_label")))
+            for (const auto& s :
+                 searchable_strings(element_arg(element), bool_arg(include_label, "include_label")))
                 out.append(py::text_object(s));
             return out;
         },
@@ -233,7 +236,6 @@ void register_functions(nb::module_& m) {
                 "list[tarnwick.records.ElementDescriptor]) -> "
                 "list[tarnwick.records.ElementDescriptor]"),
         "The elements an action can act on, or all of them when none qualifies.");
-
 }
 
 void register_strategy(nb::module_& m) {
@@ -263,8 +265,7 @@ void register_strategy(nb::module_& m) {
             "_resolve_find_text",
             [](PyDOMStrategy&, nb::handle target, nb::handle text_elements) {
                 std::string t = py::text_arg(target, "target");
-                PyRecords texts(text_elements, "text_elements", false,
-                                keys_read("find_text").text);
+                PyRecords texts(text_elements, "text_elements", false, keys_read("find_text").text);
                 return result_dict(kStrategy.resolve_find_text(t, texts.set()), {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
@@ -289,13 +290,13 @@ void register_strategy(nb::module_& m) {
             [](PyDOMStrategy&, nb::handle action, nb::handle target, nb::handle dom_elements) {
                 std::string a = py::text_arg(action, "action");
                 std::string t = py::text_arg(target, "target");
-                PyRecords dom(dom_elements, "dom_elements", false,
-                              keys_read("verify_present").dom);
+                PyRecords dom(dom_elements, "dom_elements", false, keys_read("verify_present").dom);
                 return result_dict(kStrategy.resolve_verify(a, t, dom.set()), {&dom, nullptr});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("dom_elements").none(),
-            nb::sig("def _resolve_verify(self, action: str, target: str, dom_elements: "
-                    "list[tarnwick.records.ElementDescriptor]) -> tarnwick.records.ResolutionResult"),
+            nb::sig(
+                "def _resolve_verify(self, action: str, target: str, dom_elements: "
+                "list[tarnwick.records.ElementDescriptor]) -> tarnwick.records.ResolutionResult"),
             "Find target element then assert its state matches the requested condition.")
         .def(
             "_resolve_verify_text",

@@ -1,4 +1,3 @@
-#include "tarnwick/core/schema.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 
 #include <utility>
@@ -6,6 +5,7 @@
 #include "ordering.hpp"
 #include "records.hpp"
 #include "surfaces.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/textfinder/matching.hpp"
 #include "tarnwick/textfinder/tables.hpp"
 
@@ -22,14 +22,20 @@ Resolution DOMStrategy::resolve(const Instruction& instruction, const RecordSet&
     // An absent text sequence and an empty one are read alike on every path.
     switch (actions::route_of(action)) {
         case Route::verify_spatial_text:
-            return resolve_verify_spatial_text(target, instruction.value, text_elements, dom_elements);
+            return resolve_verify_spatial_text(target, instruction.value, text_elements,
+                                               dom_elements);
         case Route::extract_spatial_text:
             return resolve_extract_spatial_text(target, text_elements, dom_elements);
-        case Route::find_text: return resolve_find_text(target, text_elements);
-        case Route::find_exact_text: return resolve_find_exact_text(target, text_elements);
-        case Route::verify: return resolve_verify(action, target, dom_elements);
-        case Route::verify_text: return resolve_verify_text(action, target, text_elements);
-        case Route::element: break;
+        case Route::find_text:
+            return resolve_find_text(target, text_elements);
+        case Route::find_exact_text:
+            return resolve_find_exact_text(target, text_elements);
+        case Route::verify:
+            return resolve_verify(action, target, dom_elements);
+        case Route::verify_text:
+            return resolve_verify_text(action, target, text_elements);
+        case Route::element:
+            break;
     }
     return resolve_element_action(instruction, dom_elements, text_elements);
 }
@@ -42,10 +48,14 @@ KeysRead keys_read(std::string_view action) {
         case Route::extract_spatial_text:
             return {text | attributes | bounding_box | xpath, tag | text | bounding_box | xpath};
         case Route::find_text:
-        case Route::find_exact_text: return {0, text};
-        case Route::verify: return {text | attributes | is_visible | is_enabled, 0};
-        case Route::verify_text: return {0, text | is_visible};
-        case Route::element: break;
+        case Route::find_exact_text:
+            return {0, text};
+        case Route::verify:
+            return {text | attributes | is_visible | is_enabled, 0};
+        case Route::verify_text:
+            return {0, text | is_visible};
+        case Route::element:
+            break;
     }
     return {tag | text | attributes | bounding_box | is_visible | is_editable_field,
             text | attributes | bounding_box | is_visible};
@@ -84,7 +94,8 @@ schema::ResolutionResult result_record(const Resolution& r) {
     out.resolved = r.resolved;
     if (r.shape == ResultShape::Verification) out.verified = r.verified;
     if (r.element) out.element = ref(*r.element);
-    if (r.shape == ResultShape::Verification) out.details.append(std::string(key::state), Value(r.state));
+    if (r.shape == ResultShape::Verification)
+        out.details.append(std::string(key::state), Value(r.state));
     if (r.shape == ResultShape::Extraction)
         out.details.append(std::string(key::extracted), Value(r.extracted));
     for (ElementRef e : r.candidates) out.candidates.push_back(ref(e));

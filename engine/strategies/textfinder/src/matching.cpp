@@ -1,10 +1,10 @@
-#include "tarnwick/core/schema.hpp"
 #include "tarnwick/textfinder/matching.hpp"
+
+#include <algorithm>
 
 #include "records.hpp"
 #include "surfaces.hpp"
-#include <algorithm>
-
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/tables.hpp"
 

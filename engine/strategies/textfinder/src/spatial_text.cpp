@@ -22,9 +22,9 @@ struct DirectionKeyword {
 };
 
 // Longest keywords first; none is a prefix of another.
-constexpr DirectionKeyword kDirections[] = {
-    {"right of", "right"}, {"next to", "right"}, {"left of", "left"},
-    {"below", "below"},    {"under", "below"},   {"above", "above"}};
+constexpr DirectionKeyword kDirections[] = {{"right of", "right"}, {"next to", "right"},
+                                            {"left of", "left"},   {"below", "below"},
+                                            {"under", "below"},    {"above", "above"}};
 
 constexpr std::string_view kArticles[] = {"the ", "a ", "an "};
 
@@ -123,7 +123,8 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
                 std::string_view v;
                 if (surface == key::text) {
                     v = detail::text_key(element, key::text, name);
-                } else if (const Map* attributes = detail::map_key(element, key::attributes, name)) {
+                } else if (const Map* attributes =
+                               detail::map_key(element, key::attributes, name)) {
                     v = detail::attribute_text(*attributes, key::aria_label, name);
                 }
                 detail::lower_into(text::strip(v), lowered);

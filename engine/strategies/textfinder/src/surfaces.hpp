@@ -141,8 +141,10 @@ bool visit_surfaces(const Map& element, bool include_label, const RecordName& na
     const Value* text_value = nullptr;
     const Value* attributes_value = nullptr;
     for (const auto& entry : element) {
-        if (entry.key == key::text) text_value = &entry.value;
-        else if (entry.key == key::attributes) attributes_value = &entry.value;
+        if (entry.key == key::text)
+            text_value = &entry.value;
+        else if (entry.key == key::attributes)
+            attributes_value = &entry.value;
     }
     if (text_value && !text_value->is_null()) {
         if (!text_value->is_text()) text_key(element, key::text, name);  // raises
@@ -209,7 +211,7 @@ inline bool ascii_lower_contains(std::string_view hay, std::string_view lowered_
 // target between spaces occurs in the lower-cased value; checking that first
 // skips building almost every derived surface.
 class SurfaceMatcher {
-public:
+  public:
     SurfaceMatcher(std::string_view target, bool include_label)
         : needle_(normalised_target(target)), include_label_(include_label) {
         for_each_space_run(needle_, [&](std::string_view run) { runs_.push_back(run); });
@@ -238,7 +240,7 @@ public:
             [&](std::string_view raw) { return may_hold_needle(raw); });
     }
 
-private:
+  private:
     template <class F>
     static void for_each_space_run(std::string_view s, F&& f) {
         std::size_t start = 0;

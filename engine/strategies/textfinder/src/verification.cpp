@@ -2,8 +2,8 @@
 #include "ordering.hpp"
 #include "records.hpp"
 #include "surfaces.hpp"
-#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
@@ -41,8 +41,7 @@ Resolution verification(ElementRef best, std::vector<ElementRef> candidates, Map
 }
 
 [[noreturn]] void unknown_action(std::string_view action, std::string_view known) {
-    throw ValueError("action must be one of " + std::string(known) + ", not " +
-                     text::repr(action));
+    throw ValueError("action must be one of " + std::string(known) + ", not " + text::repr(action));
 }
 
 }  // namespace

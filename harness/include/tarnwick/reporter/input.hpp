@@ -24,7 +24,8 @@ template <class A>
 ReportInput read_input(A& a, typename A::Handle results, typename A::Handle steps) {
     using Handle = typename A::Handle;
     read::require_list(a, results, Place("results"));
-    if (steps && !a.is_null(steps) && !a.is_map(steps)) wrong_kind("steps", "a dict", a.type_name(steps));
+    if (steps && !a.is_null(steps) && !a.is_map(steps))
+        wrong_kind("steps", "a dict", a.type_name(steps));
     const bool have_steps = steps && !a.is_null(steps);
 
     ReportInput in;
@@ -62,7 +63,8 @@ ReportInput read_input(A& a, typename A::Handle results, typename A::Handle step
     }
     // Spans are taken only now that the step storage no longer moves.
     for (std::size_t i = 0; i < in.results.size(); ++i)
-        in.results[i].steps = std::span<const StepView>(in.steps).subspan(ranges[i].first, ranges[i].second);
+        in.results[i].steps =
+            std::span<const StepView>(in.steps).subspan(ranges[i].first, ranges[i].second);
     return in;
 }
 

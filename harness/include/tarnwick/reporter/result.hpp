@@ -32,15 +32,15 @@ std::string_view last_line(std::string_view text);
 // What collection asks of one phase report of the test runner, in the order
 // it asks. A binding answers from the runner's report object.
 class PhaseReport {
-public:
+  public:
     virtual ~PhaseReport() = default;
     virtual std::optional<std::string> when() = 0;  // nullopt: not a text (a phase we do not know)
     virtual bool failed() = 0;
-    virtual std::optional<double> duration() = 0;   // nullopt: the report has none
+    virtual std::optional<double> duration() = 0;  // nullopt: the report has none
     virtual std::string nodeid() = 0;
     virtual bool passed() = 0;
     // The long representation of the outcome.
-    virtual bool has_longrepr() = 0;     // it is not null
+    virtual bool has_longrepr() = 0;  // it is not null
     virtual bool longrepr_truthy() = 0;
     virtual std::optional<std::string> crash_message() = 0;  // nullopt: no crash point
     virtual std::string longrepr_text() = 0;

@@ -30,8 +30,8 @@ inline constexpr std::array<std::string_view, 2> kWordsWithoutRule{"back", "refr
 std::vector<std::string_view> known_first_words();
 
 using OrdinalEntry = std::pair<std::string_view, int>;
-inline constexpr std::array<OrdinalEntry, 5> kOrdinals{{
-    {"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}, {"fifth", 5}}};
+inline constexpr std::array<OrdinalEntry, 5> kOrdinals{
+    {{"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}, {"fifth", 5}}};
 
 // Keywords that open a spatial phrase, each with its trailing blank.
 inline constexpr std::array<std::string_view, 7> kSpatialKeywords{

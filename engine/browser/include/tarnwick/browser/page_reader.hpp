@@ -20,7 +20,7 @@ struct PageRead {
 bool is_custom_input(std::string_view tag, std::string_view classes);
 
 class PageReader {
-public:
+  public:
     explicit PageReader(Page& page) : page_(page) {}
 
     // Everything but the snapshot: main pass, custom fields, clickable
@@ -34,7 +34,7 @@ public:
     Sequence label_candidates();
     Sequence text_elements();
 
-private:
+  private:
     Page& page_;
 };
 

@@ -15,7 +15,8 @@ std::string snapshot_slug(std::string_view url);
 // "%Y%m%d_%H%M%S" of `local`, "_", the slug, ".json".
 std::string snapshot_file_name(std::string_view url, const std::tm& local);
 // {"url", "elements", "text_elements"} as two-space-indented ASCII JSON.
-std::string snapshot_document(std::string_view url, const Value& elements, const Value& text_elements);
+std::string snapshot_document(std::string_view url, const Value& elements,
+                              const Value& text_elements);
 
 // Creates `directory` (with parents), then writes the document under a name
 // no other snapshot holds: a second read in the same second gets "_1", then

@@ -47,7 +47,7 @@ inline PyObject* dict_item(PyObject* dict, PyObject* key) {
 // Python dicts read in place as records (see tarnwick/core/access.hpp).
 // Texts are views held by the keeper for the length of the call.
 class PyAccess {
-public:
+  public:
     using Handle = PyObject*;
 
     // See TextKeeper for when viewed texts need not be held.
@@ -61,7 +61,9 @@ public:
     bool is_list(Handle h) const { return PyList_Check(h) || PyTuple_Check(h); }
     // The size is asked again before each item, and every item is held, so
     // a list that changes while it is read leaves nothing dangling.
-    std::size_t list_size(Handle h) const { return static_cast<std::size_t>(PySequence_Fast_GET_SIZE(h)); }
+    std::size_t list_size(Handle h) const {
+        return static_cast<std::size_t>(PySequence_Fast_GET_SIZE(h));
+    }
     Handle list_item(Handle h, std::size_t i) {
         Handle item = PySequence_Fast_GET_ITEM(h, static_cast<Py_ssize_t>(i));
         keeper_.hold(item);
@@ -84,7 +86,7 @@ public:
     // Keeps `o` alive for the call (a record whose parts are viewed).
     void hold(Handle o) { keeper_.hold(o); }
 
-private:
+  private:
     TextKeeper keeper_;
 };
 
@@ -110,7 +112,7 @@ void set_path(PyObject* dict, const Keys& path, nb::handle value) {
 // Pauses the cyclic garbage collector while a large result is built: it
 // would rescan the growing result over and over.
 class CollectorPause {
-public:
+  public:
     CollectorPause() : was_enabled_(PyGC_Disable()) {}
     ~CollectorPause() {
         if (was_enabled_) PyGC_Enable();
@@ -118,7 +120,7 @@ public:
     CollectorPause(const CollectorPause&) = delete;
     CollectorPause& operator=(const CollectorPause&) = delete;
 
-private:
+  private:
     int was_enabled_;
 };
 
@@ -126,7 +128,7 @@ private:
 // keys are the interned ones; other keys are made once per writer, since a
 // page read writes tens of thousands of dicts with a few dozen keys.
 class PyWriter {
-public:
+  public:
     using Object = nb::object;
 
     Object map(std::size_t) const { return nb::steal(checked(PyDict_New())); }
@@ -152,7 +154,7 @@ public:
         return text(s);
     }
 
-private:
+  private:
     static PyObject* checked(PyObject* o) {
         if (!o) throw nb::python_error();
         return o;
@@ -198,7 +200,8 @@ constexpr int kMaxDepth = 256;
 
 inline Value to_value(PyObject* o, const char* name, int depth) {
     if (depth > kMaxDepth)
-        throw nb::value_error((std::string(name) + " is nested too deeply (or refers to itself)").c_str());
+        throw nb::value_error(
+            (std::string(name) + " is nested too deeply (or refers to itself)").c_str());
     if (o == Py_None) return Value();
     if (PyBool_Check(o)) return Value(o == Py_True);
     if (PyLong_Check(o)) return Value(*int_value(o, Overflow::raise, Place(name)));
@@ -227,7 +230,8 @@ inline Value to_value(PyObject* o, const char* name, int depth) {
         for (Py_ssize_t i = 0; i < n; ++i) seq.push_back(to_value(items[i], name, depth + 1));
         return Value(std::move(seq));
     }
-    raise_type_error(std::string(name) + " holds a value of unsupported type " + Py_TYPE(o)->tp_name);
+    raise_type_error(std::string(name) + " holds a value of unsupported type " +
+                     Py_TYPE(o)->tp_name);
 }
 
 }  // namespace detail
@@ -267,9 +271,9 @@ inline std::vector<PyObject*> items_arg(nb::handle h, const char* name, bool dic
 // A sequence of records whose objects must come back by identity: the core
 // answers with positions, and `objects[i]` is the caller's own record.
 struct Records {
-    nb::object owner;                 // keeps the caller's list alive
+    nb::object owner;  // keeps the caller's list alive
     std::vector<Value> values;
-    std::vector<PyObject*> objects;   // borrowed from `owner`
+    std::vector<PyObject*> objects;  // borrowed from `owner`
 
     nb::object object_at(std::size_t i) const { return nb::borrow(objects[i]); }
     nb::list objects_at(const std::vector<std::size_t>& positions) const {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <nanobind/nanobind.h>
-
 #include <nanobind/stl/string.h>
 
 #include <cstdint>
@@ -37,7 +36,8 @@ inline const char* kind_name(nb::handle h) { return Py_TYPE(h.ptr())->tp_name; }
 }
 
 // TypeError "<what> must be <expected>, not <type of o>".
-[[noreturn]] inline void wrong_kind(std::string_view what, std::string_view expected, nb::handle o) {
+[[noreturn]] inline void wrong_kind(std::string_view what, std::string_view expected,
+                                    nb::handle o) {
     tarnwick::wrong_kind(what, expected, kind_name(o));
 }
 
@@ -71,7 +71,7 @@ inline bool read_str(PyObject* o, std::string& out) {
 // meanwhile (a finalizer, a custom __eq__) cannot free what a view points
 // into; a str with lone surrogates is copied and the copy kept.
 class TextKeeper {
-public:
+  public:
     // Without `hold_viewed`, viewed strs are not held: for callers that run
     // no Python code (allocate no Python object) while views are in use and
     // hold the records themselves.
@@ -86,7 +86,7 @@ public:
     }
     void hold(PyObject* o) { held_.push_back(nb::borrow(o)); }
 
-private:
+  private:
     bool hold_viewed_;
     std::vector<nb::object> held_;
     std::deque<std::string> copies_;
@@ -115,7 +115,8 @@ inline std::optional<std::int64_t> int_value(PyObject* o, Overflow overflow, con
 // real; nullopt for anything else.
 inline std::optional<tarnwick::Number> number_value(PyObject* o, const Place& at) {
     if (PyFloat_Check(o)) return tarnwick::Number::of(PyFloat_AS_DOUBLE(o));
-    if (std::optional<std::int64_t> i = int_value(o, Overflow::raise, at)) return tarnwick::Number::of(*i);
+    if (std::optional<std::int64_t> i = int_value(o, Overflow::raise, at))
+        return tarnwick::Number::of(*i);
     return std::nullopt;
 }
 
@@ -128,7 +129,8 @@ inline std::string text_arg(nb::handle h, const char* name) {
 }
 
 inline nb::object text_object(std::string_view s) {
-    PyObject* o = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogatepass");
+    PyObject* o =
+        PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogatepass");
     if (!o) throw nb::python_error();
     return nb::steal(o);
 }

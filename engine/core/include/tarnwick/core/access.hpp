@@ -27,8 +27,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +45,7 @@ namespace tarnwick {
 // it (it is made for the length of a call), so nothing is copied or
 // allocated until an error is raised.
 class Place {
-public:
+  public:
     static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
 
     constexpr Place(std::string_view base, std::size_t item = kNoItem) : base_(base), item_(item) {}
@@ -64,7 +64,7 @@ public:
         return out;
     }
 
-private:
+  private:
     constexpr Place(const Place* parent, std::string_view key) : parent_(parent), key_(key) {}
 
     const Place* parent_ = nullptr;
@@ -81,7 +81,9 @@ struct ValueAccess {
     bool is_null(Handle h) const { return h->is_null(); }
     bool is_map(Handle h) const { return h->is_map(); }
     std::size_t map_size(Handle h) const { return h->as_map().size(); }
-    Handle item_of(Handle map, Handle k) const { return k->is_text() ? map->get(k->as_text()) : nullptr; }
+    Handle item_of(Handle map, Handle k) const {
+        return k->is_text() ? map->get(k->as_text()) : nullptr;
+    }
     bool is_list(Handle h) const { return h->is_sequence(); }
     std::size_t list_size(Handle h) const { return h->as_sequence().size(); }
     Handle list_item(Handle h, std::size_t i) const { return &h->as_sequence()[i]; }
@@ -163,7 +165,8 @@ std::string_view optional_text_key(A& a, typename A::Handle map, Key k, const Pl
 
 // The value itself must be a list or tuple: TypeError "<at> must be <what>".
 template <class A>
-void require_list(const A& a, typename A::Handle h, const Place& at, std::string_view what = "a list") {
+void require_list(const A& a, typename A::Handle h, const Place& at,
+                  std::string_view what = "a list") {
     if (!a.is_list(h)) wrong_kind(at.str(), what, a.type_name(h));
 }
 

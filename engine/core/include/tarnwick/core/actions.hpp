@@ -48,8 +48,8 @@ struct Action {
     Split split;
     std::string_view part;  // separator, state ending or skipped word
     Route route;
-    int listed_at;  // place in the rejection message's list, or kUnlisted
-    std::string_view usage;  // the step's form, for the validator's messages
+    int listed_at;                   // place in the rejection message's list, or kUnlisted
+    std::string_view usage;          // the step's form, for the validator's messages
     std::string_view missing_value;  // what the validator calls an empty value, or empty
 };
 
@@ -60,7 +60,8 @@ inline constexpr std::array<Action, 22> kActions{{
      "type <text> into <target>", "text to type"},
     {"select", "select ", "", Split::separator, " from ", Route::element, 3,
      "select <value> from <target>", ""},
-    {"find_exact_text", "find exact text ", "", Split::verbatim, "", Route::find_exact_text, 9, "", ""},
+    {"find_exact_text", "find exact text ", "", Split::verbatim, "", Route::find_exact_text, 9, "",
+     ""},
     {"find_text", "find text ", "", Split::target, "", Route::find_text, 8, "", ""},
     {"extract_text_spatial", "extract text ", "extract_text ", Split::spatial, "",
      Route::extract_spatial_text, 7, "", ""},
@@ -77,10 +78,10 @@ inline constexpr std::array<Action, 22> kActions{{
     {"wait", "wait ", "", Split::unquoted, "", Route::element, kUnlisted, "", ""},
     {"verify_spatial_text", "verify text ", "", Split::spatial_check, "",
      Route::verify_spatial_text, 16, "", ""},
-    {"verify_text_present", "verify text ", "", Split::text_state, "is present",
-     Route::verify_text, 14, "", ""},
-    {"verify_text_visible", "verify text ", "", Split::text_state, "is visible",
-     Route::verify_text, 15, "", ""},
+    {"verify_text_present", "verify text ", "", Split::text_state, "is present", Route::verify_text,
+     14, "", ""},
+    {"verify_text_visible", "verify text ", "", Split::text_state, "is visible", Route::verify_text,
+     15, "", ""},
     {"verify_present", "verify ", "", Split::state, "is present", Route::verify, 10, "", ""},
     {"verify_visible", "verify ", "", Split::state, "is visible", Route::verify, 11, "", ""},
     {"verify_enabled", "verify ", "", Split::state, "is enabled", Route::verify, 12, "", ""},

@@ -18,39 +18,35 @@
 
 namespace tarnwick {
 
-// name-in-code, spelling
-#define TARNWICK_RECORD_KEYS(X)                                                        \
-    /* ElementDescriptor and TextElement */                                           \
-    X(tag, "tag") X(text, "text") X(attributes, "attributes")                         \
-    X(bounding_box, "bounding_box") X(is_visible, "is_visible")                       \
-    X(is_enabled, "is_enabled") X(is_editable_field, "is_editable_field")             \
-    X(has_direct_text, "has_direct_text") X(xpath, "xpath")                           \
-    /* attributes the rules read */                                                   \
-    X(computed_label, "_label") X(id, "id") X(name, "name") X(type, "type")           \
-    X(placeholder, "placeholder") X(aria_label, "aria-label") X(title, "title")       \
-    X(role, "role") X(value, "value") X(class_name, "class") X(data_testid, "data-testid") \
-    X(alt, "alt")                                                                     \
-    /* bounding box */                                                                \
-    X(x, "x") X(y, "y") X(width, "width") X(height, "height")                         \
-    /* ParsedInstruction */                                                           \
-    X(action, "action") X(target, "target") X(ordinal, "ordinal")                     \
-    X(literal_target, "_literal_target")                                              \
-    /* ResolutionResult */                                                            \
-    X(resolved, "resolved") X(verified, "verified") X(confidence, "confidence")       \
-    X(element, "element") X(state, "state") X(extracted, "extracted")                 \
-    X(candidates, "candidates") X(anchor_text, "anchor_text")                         \
-    X(type_relaxed, "type_relaxed") X(actual_type, "actual_type")                     \
-    /* MatrixEntry and its position */                                                \
-    X(index, "index") X(element_type, "element_type") X(label, "label")               \
-    X(searchable, "searchable") X(is_anchor_only, "is_anchor_only")                   \
-    X(order_in_type, "order_in_type") X(position, "position") X(w, "w") X(h, "h")     \
-    X(cx, "cx") X(cy, "cy") X(x2, "x2") X(y2, "y2")                                   \
-    /* result and step records of the report */                                       \
-    X(nodeid, "nodeid") X(file, "file") X(test, "test") X(status, "status")           \
-    X(duration, "duration") X(message, "message") X(when, "when")                     \
-    X(instruction, "instruction") X(screenshot, "screenshot")                         \
-    /* DOM snapshot */                                                                \
+// clang-format off
+// Every key: X(name in code, spelling).
+#define TARNWICK_RECORD_KEYS(X)                                                                           \
+    /* ElementDescriptor and TextElement */                                                               \
+    X(tag, "tag") X(text, "text") X(attributes, "attributes") X(bounding_box, "bounding_box")             \
+    X(is_visible, "is_visible") X(is_enabled, "is_enabled") X(is_editable_field, "is_editable_field")     \
+    X(has_direct_text, "has_direct_text") X(xpath, "xpath")                                               \
+    /* attributes the rules read */                                                                       \
+    X(computed_label, "_label") X(id, "id") X(name, "name") X(type, "type")                               \
+    X(placeholder, "placeholder") X(aria_label, "aria-label") X(title, "title") X(role, "role")           \
+    X(value, "value") X(class_name, "class") X(data_testid, "data-testid") X(alt, "alt")                  \
+    /* bounding box */                                                                                    \
+    X(x, "x") X(y, "y") X(width, "width") X(height, "height")                                             \
+    /* ParsedInstruction */                                                                               \
+    X(action, "action") X(target, "target") X(ordinal, "ordinal") X(literal_target, "_literal_target")    \
+    /* ResolutionResult */                                                                                \
+    X(resolved, "resolved") X(verified, "verified") X(confidence, "confidence") X(element, "element")     \
+    X(state, "state") X(extracted, "extracted") X(candidates, "candidates") X(anchor_text, "anchor_text") \
+    X(type_relaxed, "type_relaxed") X(actual_type, "actual_type")                                         \
+    /* MatrixEntry and its position */                                                                    \
+    X(index, "index") X(element_type, "element_type") X(label, "label") X(searchable, "searchable")       \
+    X(is_anchor_only, "is_anchor_only") X(order_in_type, "order_in_type") X(position, "position")         \
+    X(w, "w") X(h, "h") X(cx, "cx") X(cy, "cy") X(x2, "x2") X(y2, "y2")                                   \
+    /* result and step records of the report */                                                           \
+    X(nodeid, "nodeid") X(file, "file") X(test, "test") X(status, "status") X(duration, "duration")       \
+    X(message, "message") X(when, "when") X(instruction, "instruction") X(screenshot, "screenshot")       \
+    /* DOM snapshot */                                                                                    \
     X(url, "url") X(elements, "elements") X(text_elements, "text_elements")
+// clang-format on
 
 enum class KeyId : std::uint8_t {
 #define TARNWICK_KEY_ID(id, spelling) id,
@@ -162,9 +158,9 @@ typename W::Object write_result(W& w, const ResolutionResult& r, ElementObject e
 
 // The MatrixEntry keys and those of its position map, in record order.
 inline constexpr std::array<Key, 11> kMatrixEntryKeys = {
-    key::index,      key::tag,          key::element_type,   key::text,
-    key::label,      key::searchable,   key::is_enabled,     key::is_anchor_only,
-    key::order_in_type, key::position, key::element};
+    key::index,         key::tag,        key::element_type, key::text,
+    key::label,         key::searchable, key::is_enabled,   key::is_anchor_only,
+    key::order_in_type, key::position,   key::element};
 inline constexpr std::array<Key, 8> kPositionKeys = {key::x,  key::y,  key::w,  key::h,
                                                      key::cx, key::cy, key::x2, key::y2};
 

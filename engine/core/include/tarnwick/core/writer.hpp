@@ -38,7 +38,9 @@ struct ValueWriter {
         s.reserve(size_hint);
         return Value(std::move(s));
     }
-    void append(Object& list, Object value) const { list.as_sequence().push_back(std::move(value)); }
+    void append(Object& list, Object value) const {
+        list.as_sequence().push_back(std::move(value));
+    }
     Object null() const { return Value(); }
     Object boolean(bool b) const { return Value(b); }
     Object integer(std::int64_t i) const { return Value(i); }
@@ -54,11 +56,16 @@ struct ValueWriter {
 template <class W>
 typename W::Object write_value(W& w, const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: return w.null();
-        case Value::Kind::Bool: return w.boolean(v.as_bool());
-        case Value::Kind::Integer: return w.integer(v.as_integer());
-        case Value::Kind::Real: return w.real(v.as_real());
-        case Value::Kind::Text: return w.text(v.as_text());
+        case Value::Kind::Null:
+            return w.null();
+        case Value::Kind::Bool:
+            return w.boolean(v.as_bool());
+        case Value::Kind::Integer:
+            return w.integer(v.as_integer());
+        case Value::Kind::Real:
+            return w.real(v.as_real());
+        case Value::Kind::Text:
+            return w.text(v.as_text());
         case Value::Kind::Sequence: {
             typename W::Object out = w.list(v.as_sequence().size());
             for (const Value& item : v.as_sequence()) w.append(out, write_value(w, item));
@@ -66,7 +73,8 @@ typename W::Object write_value(W& w, const Value& v) {
         }
         case Value::Kind::Map: {
             typename W::Object out = w.map(v.as_map().size());
-            for (const auto& e : v.as_map()) w.put(out, std::string_view(e.key), write_value(w, e.value));
+            for (const auto& e : v.as_map())
+                w.put(out, std::string_view(e.key), write_value(w, e.value));
             return out;
         }
     }

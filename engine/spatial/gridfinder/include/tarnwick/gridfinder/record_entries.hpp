@@ -21,7 +21,7 @@ Key attribute_key(AnchorAttribute a);
 
 template <class A>
 class RecordEntries : public Entries {
-public:
+  public:
     using Handle = typename A::Handle;
 
     // Errors call the first `named` items name[i] and the ones after them by
@@ -37,13 +37,16 @@ public:
           positions_(items_.size(), nullptr),
           attributes_(items_.size(), nullptr),
           attributes_read_(items_.size(), false) {
-        for (std::size_t i = 0; i < items_.size(); ++i) read::require_map(access_, items_[i], place(i));
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            read::require_map(access_, items_[i], place(i));
     }
 
     Handle object(std::size_t i) const { return items_[i]; }
 
     // The entry's element record: ValueError when absent.
-    Handle element(std::size_t i) const { return read::required(access_, items_[i], key::element, place(i)); }
+    Handle element(std::size_t i) const {
+        return read::required(access_, items_[i], key::element, place(i));
+    }
 
     std::size_t size() const override { return items_.size(); }
     std::string name(std::size_t i) const override { return place(i).str(); }
@@ -67,7 +70,8 @@ public:
         return read::bool_key(access_, items_[i], key::is_anchor_only, place(i), false);
     }
     std::optional<Number> coordinate(std::size_t i, Coord c) const override {
-        return read::optional_number_key(access_, position(i), coord_key(c), place(i).at(key::position));
+        return read::optional_number_key(access_, position(i), coord_key(c),
+                                         place(i).at(key::position));
     }
     std::string_view attribute(std::size_t i, AnchorAttribute a) const override {
         Handle attrs = attributes(i);
@@ -79,7 +83,7 @@ public:
         return read::text_key(access_, element_map(i), key::xpath, place(i).at(key::element));
     }
 
-private:
+  private:
     Place place(std::size_t i) const {
         if (i >= named_) return Place(tail_.at(i - named_));
         return Place(name_, i);
@@ -103,7 +107,8 @@ private:
 
     Handle attributes(std::size_t i) const {
         if (!attributes_read_[i]) {
-            attributes_[i] = read::map_key(access_, element_map(i), key::attributes, place(i).at(key::element));
+            attributes_[i] =
+                read::map_key(access_, element_map(i), key::attributes, place(i).at(key::element));
             attributes_read_[i] = true;
         }
         return attributes_[i];
@@ -120,11 +125,11 @@ private:
 
 // Matrix entries held as core values (`entries` must outlive the view).
 class ValueEntries final : public RecordEntries<ValueAccess> {
-public:
+  public:
     explicit ValueEntries(const Sequence& entries, std::string_view name = "matrix")
         : RecordEntries<ValueAccess>(ValueAccess{}, handles(entries), name) {}
 
-private:
+  private:
     static std::vector<const Value*> handles(const Sequence& entries) {
         std::vector<const Value*> out;
         out.reserve(entries.size());

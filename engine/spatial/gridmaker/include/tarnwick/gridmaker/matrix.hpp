@@ -21,8 +21,8 @@ namespace tarnwick::gridmaker {
 
 // Tag → element type, in table order. Tags without a row are their own type.
 inline constexpr std::pair<std::string_view, std::string_view> kTagToType[] = {
-    {"a", "link"}, {"button", "button"}, {"input", "input"}, {"select", "select"},
-    {"textarea", "input"},
+    {"a", "link"},        {"button", "button"},  {"input", "input"},
+    {"select", "select"}, {"textarea", "input"},
 };
 
 // The fields of one element record that the matrix reads; absent keys are
@@ -69,8 +69,8 @@ inline std::string_view element_type(const ElementFields& f) {
 std::string searchable(const ElementFields& f);
 
 struct Entry {
-    bool is_text = false;     // from the text elements (anchor only)
-    std::size_t source = 0;   // position in its input sequence
+    bool is_text = false;    // from the text elements (anchor only)
+    std::size_t source = 0;  // position in its input sequence
     std::size_t index = 0;
     std::size_t order_in_type = 0;
     std::string_view element_type;  // a view into the input or a constant

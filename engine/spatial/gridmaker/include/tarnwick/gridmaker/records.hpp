@@ -38,7 +38,8 @@ void read_box(A& a, typename A::Handle box, const Place& at, ElementFields& f) {
 // number. Views stay valid as long as the access keeps them.
 // A text key with the object it is stored as (null when absent).
 template <class A>
-std::string_view stored_text(A& a, typename A::Handle map, Key k, const Place& at, const void*& origin) {
+std::string_view stored_text(A& a, typename A::Handle map, Key k, const Place& at,
+                             const void*& origin) {
     typename A::Handle v = a.item(map, k);
     origin = v ? a.origin(v) : nullptr;
     return v ? read::text(a, v, at.at(k)) : std::string_view();
@@ -73,7 +74,8 @@ ElementFields read_element(A& a, typename A::Handle record, const Place& at, boo
 
 // A position map; the stored corner and size are handed on as stored.
 template <class W>
-typename W::Object write_position(W& w, const Position& p, const std::array<const void*, 4>& origins) {
+typename W::Object write_position(W& w, const Position& p,
+                                  const std::array<const void*, 4>& origins) {
     typename W::Object m = w.map(schema::kPositionKeys.size());
     w.put(m, key::x, w.stored(origins[0], p.x));
     w.put(m, key::y, w.stored(origins[1], p.y));
@@ -98,7 +100,8 @@ typename W::Object write_entry(W& w, const Entry& e, const ElementFields& f,
     w.put(m, key::text, w.stored(f.text_origin, f.text));
     w.put(m, key::label, w.stored(f.label_origin, f.label));
     const bool searchable_is_text = e.is_text || e.searchable == f.text;
-    w.put(m, key::searchable, searchable_is_text ? w.stored(f.text_origin, f.text) : w.text(e.searchable));
+    w.put(m, key::searchable,
+          searchable_is_text ? w.stored(f.text_origin, f.text) : w.text(e.searchable));
     w.put(m, key::is_enabled, w.boolean(f.is_enabled));
     w.put(m, key::is_anchor_only, w.boolean(e.is_text));
     w.put(m, key::order_in_type, w.integer(static_cast<std::int64_t>(e.order_in_type)));

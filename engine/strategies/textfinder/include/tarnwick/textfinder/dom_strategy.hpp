@@ -61,7 +61,7 @@ struct Instruction {
 // does (the same object may sit in both sequences); otherwise a record is
 // identified by its address.
 class RecordSet {
-public:
+  public:
     using Loader = std::function<std::span<const Value>()>;
 
     RecordSet() : loaded_(true) {}
@@ -81,7 +81,7 @@ public:
         return identities_.empty() ? static_cast<const void*>(&get()[i]) : identities_[i];
     }
 
-private:
+  private:
     Loader load_;
     std::span<const void* const> identities_;
     mutable std::span<const Value> records_;
@@ -142,13 +142,12 @@ schema::ResolutionResult result_record(const Resolution& r);
 
 // Stateless; one instance serves any number of calls.
 class DOMStrategy {
-public:
+  public:
     Resolution resolve(const Instruction& instruction, const RecordSet& dom_elements,
                        const RecordSet& text_elements = {}) const;
 
     // Actions that act on an element (click, type, select, hover, ...).
-    Resolution resolve_element_action(const Instruction& instruction,
-                                      const RecordSet& dom_elements,
+    Resolution resolve_element_action(const Instruction& instruction, const RecordSet& dom_elements,
                                       const RecordSet& text_elements = {}) const;
 
     Resolution resolve_find_text(std::string_view target, const RecordSet& text_elements) const;
@@ -165,8 +164,7 @@ public:
     Resolution resolve_verify_spatial_text(std::string_view target, std::string_view expected,
                                            const RecordSet& text_elements,
                                            const RecordSet& dom_elements = {}) const;
-    Resolution resolve_extract_spatial_text(std::string_view target,
-                                            const RecordSet& text_elements,
+    Resolution resolve_extract_spatial_text(std::string_view target, const RecordSet& text_elements,
                                             const RecordSet& dom_elements = {}) const;
 };
 
