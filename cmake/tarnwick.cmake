@@ -85,14 +85,16 @@ function(tarnwick_embed_files target)
   target_include_directories(${target} PRIVATE "${dir}")
 endfunction()
 
-# Mirror python/tarnwick/**.py and the py.typed marker into the dev package
-# directory as symlinks (the stubs there are generated).
+# Mirror python/tarnwick/**.py, the page scripts beside them and the py.typed
+# marker into the dev package directory as symlinks (the stubs there are
+# generated).
 function(tarnwick_link_python_sources)
   if(DEFINED SKBUILD)
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    RELATIVE "${PROJECT_SOURCE_DIR}/python" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py"
+    RELATIVE "${PROJECT_SOURCE_DIR}/python"
+    "${PROJECT_SOURCE_DIR}/python/tarnwick/*.py" "${PROJECT_SOURCE_DIR}/python/tarnwick/*.js"
     "${PROJECT_SOURCE_DIR}/python/tarnwick/py.typed")
   foreach(rel IN LISTS sources)
     get_filename_component(dir "${TARNWICK_DEV_PACKAGE_DIR}/${rel}" DIRECTORY)

@@ -3,9 +3,9 @@
 import pytest
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture
 def browser():
-    """The run's shared headless Chromium."""
+    """The run's shared headless Chromium (a new one if a test killed it)."""
     from tarnwick.chromium import shared_browser
 
     return shared_browser()

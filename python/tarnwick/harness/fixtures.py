@@ -12,31 +12,20 @@ import os
 import pytest
 
 from tarnwick import WebAgent
+from tarnwick.agent.options import configured, set_run_overrides
+from tarnwick.config import CONFIG_FILE_NAME, find_config
 from tarnwick.harness.reporter import TarnwickReporter
+from tarnwick.harness.runoptions import configured_url
 
-CONFIG_FILE_NAME = "tarnwick.web.config.py"
+pytest_plugins = ["tarnwick.harness.runoptions", "tarnwick.harness.stepfiles"]
+
 DEFAULT_RESULT_DIR = "test_report"
 
 
 def _find_config():
     """(configuration map, configuration directory): the nearest
     tarnwick.web.config.py from the working directory upwards, executed."""
-    start = os.getcwd()
-    while True:
-        candidate = os.path.join(start, CONFIG_FILE_NAME)
-        # Existence, not "is a file": a directory of that name ends the
-        # search and fails to open, which is the author's mistake to see.
-        if os.path.exists(candidate):
-            cfg = {}
-            with open(candidate) as f:
-                source = f.read()
-            exec(compile(source, candidate, "exec"), cfg)
-            return cfg, start
-        parent = os.path.dirname(start)
-        if parent == start:
-            break
-        start = parent
-    return {}, os.getcwd()
+    return find_config()
 
 
 def _load_project_config():
@@ -51,6 +40,15 @@ def pytest_addoption(parser):
         default=None,
         help="Path to tarnwick HTML report output file",
     )
+    group.addoption(
+        "--tarnwick-timeout",
+        action="store",
+        type=float,
+        default=None,
+        metavar="SECONDS",
+        help="Seconds a step may wait for its element, text or dialog "
+        "(default 10, or TIMEOUT in tarnwick.web.config.py)",
+    )
 
 
 def pytest_configure(config):
@@ -60,6 +58,7 @@ def pytest_configure(config):
     if report_path is None:
         report_path = os.path.join(config_dir, result_dir, "report.html")
     config._tarnwick_result_dir = result_dir
+    set_run_overrides(timeout=config.getoption("tarnwick_timeout", default=None))
     config.pluginmanager.register(TarnwickReporter(report_path, config), "tarnwick_reporter")
 
 
@@ -67,7 +66,10 @@ def pytest_configure(config):
 def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
     cfg = _load_project_config()
-    a = WebAgent(url=cfg.get("URL"), screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
+    url = configured_url(request.config, cfg)
+    # The agent takes its further options (TIMEOUT, …) from this same map.
+    with configured(cfg):
+        a = WebAgent(url=url, screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
     yield a
     a.close()
     if not hasattr(request.config, "_tarnwick_steps"):

@@ -1,0 +1,168 @@
+"""The last resort of resolution: the browser's own accessible-name lookups.
+
+When neither level finds the element in the page read, Playwright is asked
+for elements by label, role and name, placeholder, title, alt text and text,
+each tried exactly first and then as a part of the name. A lookup answers
+only when it finds exactly one visible element (or, when the step named an
+ordinal, at least that many): a name that several elements share is never
+settled by guessing. This finds controls named only by a wrapping <label>, a
+title, a <label for> on a <select>, or texts that are not in the page read
+(<summary>, <strong>).
+"""
+
+from __future__ import annotations
+
+import re
+from dataclasses import dataclass
+from typing import Any, Iterator
+
+from playwright.sync_api import ElementHandle, Error, Locator
+
+from tarnwick.agent.intent import Intent
+from tarnwick.agent.kinds import KIND_ROLES
+
+# Roles tried for a step that names no kind, by action.
+_CLICKABLE_ROLES = ("button", "link", "checkbox", "radio", "switch", "tab", "menuitem", "option")
+_TYPEABLE_ROLES = KIND_ROLES["field"]
+_SELECTABLE_ROLES = KIND_ROLES["dropdown"]
+
+
+@dataclass
+class Found:
+    handle: ElementHandle
+    how: str  # 'label "Email"', 'role button named "Save"', …
+    count: int  # visible elements the lookup found
+
+
+# Straight and typographic quotes are one character to a reader: "I'm" in a
+# step finds "I’m" on the page.
+_QUOTE_CLASSES = {"'": "['‘’]", "‘": "['‘’]", "’": "['‘’]", '"': '["“”]', "“": '["“”]', "”": '["“”]'}
+
+
+def name_pattern(name: str, whole: bool) -> re.Pattern[str]:
+    """The name as the lookups compare it: ignoring case, runs of spaces and
+    the kind of quote; the whole name, or a part of it."""
+    parts = []
+    for char in " ".join(name.split()):
+        parts.append(r"\s+" if char == " " else _QUOTE_CLASSES.get(char, re.escape(char)))
+    body = "".join(parts)
+    return re.compile(rf"^\s*{body}\s*$" if whole else body, re.IGNORECASE)
+
+
+def _lookups(
+    page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
+) -> Iterator[tuple[str, Locator]]:
+    action = intent.action
+    if intent.kinds:
+        roles = tuple(r for kind in sorted(intent.kinds) for r in KIND_ROLES.get(kind, ()))
+    elif action == "type":
+        roles = _TYPEABLE_ROLES
+    elif action == "select":
+        roles = _SELECTABLE_ROLES
+    else:
+        roles = _CLICKABLE_ROLES
+    how = "" if exact else "containing "
+    pattern = name_pattern(name, whole=exact)
+    for role in roles:
+        yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=pattern)
+    if roles_only:
+        return
+    yield f'label {how}"{name}"', page.get_by_label(pattern)
+    if action == "type":
+        yield f'placeholder {how}"{name}"', page.get_by_placeholder(pattern)
+    yield f'title {how}"{name}"', page.get_by_title(pattern)
+    if action not in ("type", "select"):
+        yield f'alt text {how}"{name}"', page.get_by_alt_text(pattern)
+        yield f'text {how}"{name}"', page.get_by_text(pattern)
+
+
+def find_by_accessible_name(
+    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False, whole_only: bool = False
+) -> Found | None:
+    """The one visible element the browser's lookups name `intent.name`
+    (with `roles_only`, only the lookups by the roles of its kind word; with
+    `whole_only`, only names equal to it)."""
+    name = intent.name
+    if not name:
+        return None
+    wanted = intent.ordinal or 1
+    for exact in (True,) if whole_only else (True, False):
+        for how, locators in _lookups_in_frames(page, intent, name, exact, roles_only):
+            try:
+                visible = [loc.filter(visible=True) for loc in locators]
+                counts = [v.count() for v in visible]
+                total = sum(counts)
+                if total == 1 or (intent.ordinal is not None and total >= wanted):
+                    # The wanted one, counting across frames in their order.
+                    for v, count in zip(visible, counts):
+                        if wanted <= count:
+                            return Found(v.nth(wanted - 1).element_handle(timeout=timeout_ms), how, total)
+                        wanted -= count
+            except Error:
+                continue  # the page changed under the lookup; the next attempt reads again
+    return None
+
+
+def _frames(page: Any) -> list[Any]:
+    frames = getattr(page, "frames", None)
+    return [f for f in frames if not f.is_detached()] if frames is not None else [page]
+
+
+def _lookups_in_frames(
+    page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
+) -> Iterator[tuple[str, list[Locator]]]:
+    """Each lookup, as one locator per frame of the page."""
+    per_frame = [list(_lookups(frame, intent, name, exact, roles_only)) for frame in _frames(page)]
+    for i, (how, _) in enumerate(per_frame[0]):
+        yield how, [lookups[i][1] for lookups in per_frame]
+
+
+@dataclass
+class Seen:
+    """What the browser's lookups see of a name: how many elements carry it,
+    how many are visible, and whether the first visible one is enabled."""
+
+    how: str
+    count: int
+    visible: int
+    enabled: bool
+
+
+def state_by_accessible_name(page: Any, intent: Intent) -> Seen | None:
+    """The first lookup that finds any element named `intent.name`."""
+    name = intent.name
+    if not name:
+        return None
+    for exact in (True, False):
+        for how, locators in _lookups_in_frames(page, intent, name, exact):
+            try:
+                counts = [loc.count() for loc in locators]
+                if not sum(counts):
+                    continue
+                shown = [loc.filter(visible=True) for loc in locators]
+                visible_counts = [v.count() for v in shown]
+                first = next(
+                    (v.first for v, n in zip(shown, visible_counts) if n),
+                    next(loc.first for loc, n in zip(locators, counts) if n),
+                )
+                return Seen(how, sum(counts), sum(visible_counts), first.is_enabled(timeout=1000))
+            except Error:
+                continue
+    return None
+
+
+def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
+    """(elements whose text holds `text`, of which visible): the check of
+    text steps whose text is not in the page read."""
+    if not text.strip():
+        return 0, 0
+    pattern = name_pattern(text, whole=exact)
+    count = shown = 0
+    for frame in _frames(page):
+        locator = frame.get_by_text(pattern)
+        try:
+            count += locator.count()
+            shown += locator.filter(visible=True).count()
+        except Error:
+            continue
+    return count, shown

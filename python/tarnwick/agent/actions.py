@@ -1,0 +1,167 @@
+"""Acting on the chosen element, through Playwright.
+
+The agent acts on the exact element that was read and chosen: it finds the
+element by the path the read recorded (never by searching again for its
+text) and acts through its handle, with Playwright's actionability checks
+(visible, stable, enabled, receiving events). Nothing is added to the page.
+"""
+
+from __future__ import annotations
+
+import re
+from typing import Any
+
+from playwright.sync_api import ElementHandle, Error, Page, TimeoutError
+
+from tarnwick.agent.dialogs import DialogWatcher
+from tarnwick.agent.kinds import describe
+from tarnwick.agent.policy import Choice
+from tarnwick.agent.scripts import page_script
+
+# Element facts an action needs before it picks how to act.
+_FORM_FACTS = """el => ({
+  tag: el.tagName.toLowerCase(),
+  options: el.tagName === 'SELECT' ? Array.from(el.options, o => [o.label, o.value, o.disabled]) : null,
+})"""
+
+_EXTRACT_TEXT = """el => {
+  if (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA') return el.value;
+  if (el.tagName === 'SELECT') return Array.from(el.selectedOptions, o => o.label).join(', ');
+  return (el.innerText || el.textContent || '').trim();
+}"""
+
+
+class Stale(Exception):
+    """The element is gone from the page: read it again."""
+
+
+class ActionProblem(Exception):
+    """The action could not be done (yet); the message says why.
+    `final` problems are not retried."""
+
+    def __init__(self, message: str, final: bool = False):
+        super().__init__(message)
+        self.final = final
+
+
+def element_of(page: Page, choice: Choice) -> ElementHandle:
+    """The element behind the chosen record, or Stale when it is gone."""
+    if choice.handle is not None:
+        return choice.handle
+    record = choice.record
+    assert record is not None
+    frame = choice.frame or page.main_frame
+    # The box tells shadow-root twins apart; a child frame's boxes were moved
+    # into the page's coordinates, so there it is left out.
+    box = record.get("bounding_box") if choice.frame is None else None
+    try:
+        found = frame.evaluate_handle(page_script("locate"), {"xpath": record.get("xpath") or "", "box": box})
+    except Error as e:
+        raise Stale(str(e)) from None
+    element = found.as_element()
+    if element is None:
+        raise Stale(f"{describe(record)} is no longer on the page")
+    return element
+
+
+def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: dict[str, Any], timeout_ms: float) -> str | None:
+    """Performs an element action; returns the text of an extract step."""
+    element = element_of(page, choice)
+    action = instruction["action"]
+    try:
+        if action == "click":
+            dialogs.perform(element, "click", timeout=timeout_ms)
+        elif action == "hover":
+            dialogs.perform(element, "hover", timeout=timeout_ms)
+        elif action == "type":
+            _type(page, dialogs, element, instruction["value"] or "", timeout_ms)
+        elif action == "select":
+            _select(page, dialogs, element, instruction["value"] or "", timeout_ms)
+        elif action == "extract_text":
+            return str(element.evaluate(_EXTRACT_TEXT))
+        else:  # pragma: no cover - the caller routes only element actions here
+            raise ValueError(action)
+    except TimeoutError as e:
+        if _ACTION_DONE.search(str(e)):
+            # The click (or key press) happened; only the navigation it
+            # started outlasted the step. The next step's read waits for it.
+            return None
+        raise ActionProblem(_why_not_actionable(e, choice)) from None
+    except Error as e:
+        message = str(e)
+        if "not attached" in message or "Execution context was destroyed" in message:
+            raise Stale(message) from None
+        raise ActionProblem(_first_line(message)) from None
+    return None
+
+
+def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float) -> None:
+    try:
+        dialogs.perform(element, "fill", text, timeout=timeout_ms)
+        return
+    except Error as e:
+        # Only a field that takes no text is worth another look; anything
+        # else (a timeout, a detached element) is the caller's to judge.
+        if "Element is not an <input>" not in str(e) and "cannot be filled" not in str(e):
+            raise
+    facts = element.evaluate(_FORM_FACTS)
+    if facts["tag"] in ("input", "select", "button"):
+        raise ActionProblem(f"cannot type into a {facts['tag']} that takes no text", final=True)
+    # An editable widget that is no native field: focus it with a click and
+    # type as a person would, replacing what it holds.
+    dialogs.perform(element, "click", timeout=timeout_ms)
+    dialogs.perform(page.keyboard, "press", "ControlOrMeta+A")
+    dialogs.perform(page.keyboard, "type", text)
+
+
+def _select(page: Page, dialogs: DialogWatcher, element: ElementHandle, option: str, timeout_ms: float) -> None:
+    wanted = option.strip()
+    facts = element.evaluate(_FORM_FACTS)
+    options = facts["options"]
+    if options is None:
+        # A custom dropdown: open it, then click the option by its name.
+        dialogs.perform(element, "click", timeout=timeout_ms)
+        item = page.get_by_role("option", name=wanted, exact=True).filter(visible=True)
+        if item.count() != 1:
+            raise ActionProblem(f'no option "{wanted}" shows after opening the dropdown')
+        dialogs.perform(item, "click", timeout=timeout_ms)
+        return
+    # By visible label, then by value, then by label ignoring case.
+    for matches in (
+        lambda label, value: label.strip() == wanted,
+        lambda label, value: value == wanted,
+        lambda label, value: label.strip().casefold() == wanted.casefold(),
+    ):
+        indexes = [i for i, (label, value, _) in enumerate(options) if matches(label, value)]
+        if indexes:
+            dialogs.perform(element, "select_option", index=indexes[0], timeout=timeout_ms)
+            return
+    shown = ", ".join(f'"{label.strip()}"' for label, _, _ in options[:10])
+    raise ActionProblem(f'no option "{wanted}" (options: {shown or "none"})')
+
+
+_ACTION_DONE = re.compile(r"- \w+ action done")
+_INTERCEPTS = re.compile(r"(<.*?>.*?) intercepts pointer events")
+
+
+def _why_not_actionable(error: TimeoutError, choice: Choice) -> str:
+    """The last reason Playwright's call log gives for not acting."""
+    log = str(error)
+    name = choice.label
+    covered = _INTERCEPTS.findall(log)
+    if covered:
+        return f"{name} is covered by {covered[-1]}"
+    for marker, reason in (
+        ("element is not enabled", "is disabled"),
+        ("element is not editable", "is read-only"),
+        ("element is not visible", "is not visible"),
+        ("element is not stable", "keeps moving"),
+        ("element is outside of the viewport", "is outside the page"),
+    ):
+        if marker in log:
+            return f"{name} {reason}"
+    return f"{name} did not become ready in time"
+
+
+def _first_line(message: str) -> str:
+    return message.strip().splitlines()[0] if message.strip() else "unknown error"

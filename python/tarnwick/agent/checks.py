@@ -1,0 +1,150 @@
+"""Steps that look rather than act: verify, find text, extract text beside a
+label. Level 1 answers them from the page read; a text that the read does
+not hold (a heading or paragraph is not an interactable element, a
+<summary> is no text element) is then looked up as visible text in the page
+before the step is called failed.
+"""
+
+from __future__ import annotations
+
+from dataclasses import dataclass, field
+from typing import Any
+
+from tarnwick.agent.accessible import state_by_accessible_name, visible_text_count
+from tarnwick.agent.intent import Intent
+from tarnwick.agent.kinds import describe
+from tarnwick.agent.policy import ACCESSIBLE, TEXT
+from tarnwick.agent.reading import PageRead, Record
+from tarnwick.engine.strategies.textfinder import DOMStrategy
+
+CHECK_ACTIONS = frozenset(
+    {
+        "find_text",
+        "find_exact_text",
+        "verify_present",
+        "verify_visible",
+        "verify_enabled",
+        "verify_disabled",
+        "verify_text_present",
+        "verify_text_visible",
+        "verify_spatial_text",
+        "extract_text_spatial",
+    }
+)
+
+_strategy = DOMStrategy()
+
+
+@dataclass
+class Outcome:
+    passed: bool  # verified, found, or extracted
+    level: str | None
+    reason: str  # what was seen; for a failure, expected against actual
+    record: Record | None = None
+    candidates: list[Record] = field(default_factory=list)
+    extracted: str | None = None
+
+
+def check(intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any) -> Outcome:
+    action = intent.action
+    result = _strategy.resolve(instruction, read.elements, read.texts)
+    if action in ("find_text", "find_exact_text"):
+        return _find(instruction, result, page)
+    if action in ("verify_text_present", "verify_text_visible"):
+        return _text_state(instruction, result, page)
+    if action == "verify_spatial_text":
+        return _spatial(instruction, result)
+    if action == "extract_text_spatial":
+        return _extract_beside(instruction, result, read)
+    return _element_state(intent, result, page)
+
+
+def _quoted(text: str) -> str:
+    return '"' + " ".join(str(text).split()) + '"'
+
+
+def _find(instruction: dict[str, Any], result: dict[str, Any], page: Any) -> Outcome:
+    target = instruction["target"] or ""
+    exact = instruction["action"] == "find_exact_text"
+    what = f"text {'exactly ' if exact else ''}{_quoted(target)}"
+    if result["resolved"]:
+        record = result["element"]
+        return Outcome(True, TEXT, f"found {what} in {describe(record)}", record, result["candidates"])
+    count, shown = visible_text_count(page, target, exact)
+    if shown:
+        return Outcome(True, ACCESSIBLE, f"the browser finds {what} in {shown} visible element(s)")
+    near = result["candidates"][:3]
+    if near:
+        seen = ", ".join(_quoted(r.get("text", "")) for r in near)
+        return Outcome(False, None, f"no {what}; texts containing it: {seen}", candidates=near)
+    return Outcome(False, None, f"no {what} on the page")
+
+
+def _text_state(instruction: dict[str, Any], result: dict[str, Any], page: Any) -> Outcome:
+    target = instruction["target"] or ""
+    wants_visible = instruction["action"] == "verify_text_visible"
+    if result["resolved"]:
+        record = result["element"]
+        return Outcome(True, TEXT, f"text {_quoted(target)} shown in {describe(record)}", record, result["candidates"])
+    count, shown = visible_text_count(page, target, exact=False)
+    if shown or (count and not wants_visible):
+        return Outcome(True, ACCESSIBLE, f"the browser finds text {_quoted(target)} in the page")
+    if count:
+        return Outcome(False, ACCESSIBLE, f"text {_quoted(target)} is in the page but hidden")
+    return Outcome(False, None, f"no text contains {_quoted(target)}")
+
+
+def _element_state(intent: Intent, result: dict[str, Any], page: Any) -> Outcome:
+    action = intent.action
+    if result["resolved"]:
+        candidates = result["candidates"]
+        # What a person checks is the element they can see: the first
+        # visible match, else the best match.
+        best = next((c for c in candidates if c.get("is_visible")), result["element"])
+        visible, enabled = bool(best.get("is_visible")), bool(best.get("is_enabled"))
+        level, name = TEXT, describe(best)
+    else:
+        seen = state_by_accessible_name(page, intent)
+        if seen is None:
+            return Outcome(False, None, f"no element matches {_quoted(intent.target)}")
+        best, candidates = None, []
+        visible, enabled = seen.visible > 0, seen.enabled
+        level, name = ACCESSIBLE, f"the element found by {seen.how}"
+    verdict = {
+        "verify_present": (True, "is present"),
+        "verify_visible": (visible, "is visible" if visible else "is present but hidden"),
+        "verify_enabled": (enabled, "is enabled" if enabled else "is disabled"),
+        "verify_disabled": (not enabled, "is disabled" if not enabled else "is enabled"),
+    }
+    passed, state = verdict[action]
+    return Outcome(passed, level, f"{name} {state}", best, candidates)
+
+
+def _spatial(instruction: dict[str, Any], result: dict[str, Any]) -> Outcome:
+    state = result["state"]
+    expected = state.get("expected", instruction.get("value") or "")
+    target = instruction["target"] or ""
+    if result["verified"]:
+        return Outcome(True, TEXT, f"found {_quoted(state['actual'])} {target}", result["element"], result["candidates"])
+    actual = state.get("actual")
+    if actual is None:
+        reason = f"cannot read a direction and a label from {_quoted(target)}"
+    elif not result["candidates"]:
+        reason = actual  # the anchor is missing, or nothing lies in that direction
+    else:
+        reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual)}"
+    return Outcome(False, TEXT if result["resolved"] else None, reason, result["element"], result["candidates"])
+
+
+def _extract_beside(instruction: dict[str, Any], result: dict[str, Any], read: PageRead) -> Outcome:
+    target = instruction["target"] or ""
+    # With the anchor found but nothing in the direction the resolver answers
+    # the anchor itself; a person asking for the text beside "Total" does not
+    # want "Total" back.
+    if result["resolved"] and result["candidates"]:
+        record = result["element"]
+        return Outcome(True, TEXT, f"read {_quoted(result['extracted'])} {target}", record, result["candidates"],
+                       extracted=result["extracted"])
+    # The verification of the same phrase says which part is missing.
+    seen = _strategy._resolve_verify_spatial_text(target, "", read.texts, read.elements)
+    return Outcome(False, None, seen["state"].get("actual") or f"cannot read a direction and a label from {_quoted(target)}")

@@ -1,0 +1,373 @@
+"""WebAgent: runs plain-English steps on one browser page.
+
+The road of a step, as `_run` reads top to bottom: parse the step; then,
+until it succeeds or its timeout passes, read the page, resolve the step's
+element (Level 1, Level 2, the browser's own lookups) and act on it; record
+the step. Every agent of a run shares the run's one Chromium and gets a
+browser context of its own, so cookies and storage never leak between tests.
+"""
+
+from __future__ import annotations
+
+import time
+from typing import Any, Iterable
+
+from playwright.sync_api import Error as PlaywrightError
+
+from tarnwick.agent import page_actions
+from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
+from tarnwick.agent.checks import CHECK_ACTIONS, check
+from tarnwick.agent.dialogs import DialogWatcher
+from tarnwick.agent.errors import StepFailed
+from tarnwick.agent.intent import ELEMENT_ACTIONS, Intent, read_intent
+from tarnwick.agent.kinds import kind_of
+from tarnwick.agent.messages import not_found
+from tarnwick.agent.options import AgentOptions, resolve_options
+from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
+from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
+from tarnwick.agent.guard import PageStuck, bounded
+from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
+from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
+from tarnwick.agent.scripts import page_script
+from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
+from tarnwick.agent.waiting import Deadline, attempts
+from tarnwick.chromium import shared_browser
+from tarnwick.engine.agent.stepreader import InstructionParser
+
+
+class _Failure(Exception):
+    """Why a step failed; `level` is the resolver that chose its element;
+    `pictured` is false when the page cannot be photographed (it is stuck)."""
+
+    def __init__(self, reason: str, level: str | None = None, pictured: bool = True):
+        super().__init__(reason)
+        self.level = level
+        self.pictured = pictured
+
+
+class _Done:
+    """What a step that succeeded did: its message, level and return value."""
+
+    def __init__(self, message: str, level: str | None = None, value: str | None = None):
+        self.message, self.level, self.value = message, level, value
+
+
+# Beyond its timeout, how long a step may keep the browser busy before it is
+# called stuck: Playwright's own timeouts fire first whenever they apply.
+_GRACE = 1.0
+
+
+def _stuck(seconds: float) -> str:
+    return f"the page did not answer within {seconds:g} s: a script of the page may be running without end"
+
+
+def _closed_page(error: Exception) -> bool:
+    text = str(error)
+    return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
+
+
+def _new_context(headed: bool) -> Any:
+    try:
+        return shared_browser(headed=headed).new_context()
+    except PlaywrightError as e:
+        if not _closed_page(e):
+            raise
+        # The run's browser died since its last use: start another.
+        return shared_browser(headed=headed, restart=True).new_context()
+
+
+class WebAgent:
+    """A page in a fresh browser context, and the steps run on it."""
+
+    def __init__(self, url: str | None = None, screenshots: bool = False, **options: Any):
+        if url is not None and not isinstance(url, str):
+            raise TypeError(f"url must be str or None, not {type(url).__name__}")
+        self.url = url
+        self.screenshots = screenshots
+        self.options: AgentOptions = resolve_options(options)
+        self._steps: list[dict[str, Any]] = []
+        self._parser = InstructionParser()
+        self._dialog_mark = 0  # dialogs seen before the last dialog step
+        self._context = _new_context(self.options.headed)
+        try:
+            self.page = self._context.new_page()
+            self._dialogs = DialogWatcher(self.page)
+            self._reader = PageReader(self.page)
+            if url is not None:
+                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+        except BaseException:
+            # The test never receives this agent, so nobody else would close it.
+            self._context.close()
+            self._context = None
+            raise
+
+    # -- what a test calls -------------------------------------------------
+
+    def run(self, step: StepLike) -> str | None:
+        """Runs one step; returns the text of an extract step, else None.
+        Raises StepFailed when the step does not succeed in time."""
+        __tracebackhide__ = True
+        step = as_step(step)
+        started = time.perf_counter()
+        try:
+            done = self._run(step.text)
+        except _Failure as failure:
+            reason = f"{step.location}: {failure}" if step.location else str(failure)
+            wanted = self.screenshots and failure.pictured and self._context is not None
+            shot = screenshot_of(self.page) if wanted else None
+            self._record(step, FAILED, reason, started, failure.level, shot)
+            raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
+        except BaseException as error:
+            self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)
+            raise
+        self._record(step, PASSED, done.message, started, done.level, None)
+        return done.value
+
+    def run_steps(self, steps: str | Iterable[StepLike]) -> None:
+        """Runs steps in order: a multi-line text (blank lines and # comments
+        skipped) or an iterable of steps. Stops at the first failure, records
+        the steps after it as skipped, and raises it."""
+        __tracebackhide__ = True
+        items = split_steps(steps)
+        for number, step in enumerate(items):
+            try:
+                self.run(step)
+            except BaseException:
+                for rest in items[number + 1 :]:
+                    self._steps.append(step_record(rest.text, SKIPPED, "not run: an earlier step failed"))
+                raise
+
+    def explain(self, step: StepLike) -> dict[str, Any]:
+        """Resolves a step once on the current page, without waiting and
+        without acting, and says what the agent would do."""
+        text = as_step(step).text
+        answer: dict[str, Any] = {"action": None, "level": None, "element": None, "candidates": []}
+        try:
+            instruction = self._parser.parse(text)
+        except ValueError as e:
+            return {**answer, "reason": str(e)}
+        answer["action"] = action = instruction["action"]
+        intent = read_intent(text, instruction)
+        if action in PAGE_ACTIONS:
+            return {**answer, "reason": self._explain_page_step(instruction)}
+        try:
+            with bounded(self.options.timeout + _GRACE):
+                read = self._reader.read()
+        except (PlaywrightError, ReadInterrupted) as e:
+            return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
+        except PageStuck:
+            return {**answer, "reason": _stuck(self.options.timeout + _GRACE)}
+        if action in CHECK_ACTIONS:
+            outcome = check(intent, instruction, read, self.page)
+            key = "extracted" if action == "extract_text_spatial" else "verified"
+            value = outcome.extracted if key == "extracted" else outcome.passed
+            if action.startswith("find"):
+                key, value = "verified", outcome.passed
+            return {
+                **answer,
+                "level": outcome.level,
+                "element": outcome.record,
+                "candidates": outcome.candidates,
+                key: value if key == "verified" else (value or ""),
+                "reason": outcome.reason,
+            }
+        choice = resolve_element(intent, instruction, read, self.page, 1000)
+        if not choice.found:
+            return {**answer, "reason": not_found(read, intent, choice.reason)}
+        element = choice.record if choice.record is not None else self._describe_handle(choice)
+        result = {**answer, "level": choice.level, "element": element, "candidates": choice.candidates}
+        if action == "extract_text":
+            try:
+                result["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
+            except (Stale, ActionProblem, PlaywrightError):
+                result["extracted"] = ""
+        result["reason"] = choice.reason
+        return result
+
+    def close(self) -> None:
+        """Closes the agent's browser context; calling it again does nothing.
+        The recorded steps stay readable."""
+        context, self._context = self._context, None
+        if context is not None:
+            self._dialogs.dismiss_open()
+            try:
+                context.close()
+            except PlaywrightError as e:
+                if not _closed_page(e):
+                    raise
+
+    # -- the road of one step ----------------------------------------------
+
+    def _run(self, text: str) -> _Done:
+        if self._context is None:
+            raise _Failure("the agent is closed")
+        try:
+            instruction = self._parser.parse(text)
+        except ValueError as e:
+            raise _Failure(str(e)) from None
+        intent = read_intent(text, instruction)
+        deadline = Deadline(self.options.timeout)
+        action = instruction["action"]
+        limit = self._limit(instruction)
+        try:
+            with bounded(limit):
+                if action in DIALOG_ACTIONS:
+                    return self._dialog_step(instruction, deadline)
+                unanswered = self._dialogs.dismiss_open()
+                if action in PAGE_ACTIONS:
+                    done = self._page_step(text, instruction, deadline)
+                elif action in CHECK_ACTIONS:
+                    done = self._check_step(intent, instruction, deadline)
+                else:
+                    done = self._element_step(intent, instruction, deadline)
+        except PageStuck:
+            self._reader.forget()
+            raise _Failure(_stuck(limit), pictured=False) from None
+        except PlaywrightError as e:
+            if _closed_page(e):
+                raise _Failure("the page was closed or crashed") from None
+            raise _Failure(str(e).strip().splitlines()[0]) from None
+        if unanswered is not None:
+            done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
+        return done
+
+    def _limit(self, instruction: dict[str, Any]) -> float:
+        """The longest a step may keep the browser busy: its timeout (a
+        page load's, for navigate; plus the pause, for wait), and a grace."""
+        action, target = instruction["action"], instruction["target"] or ""
+        if action == "navigate":
+            return self.options.navigation_timeout + _GRACE
+        if action == "wait" and target.isdigit():
+            return int(target) / 1000 + self.options.timeout + _GRACE
+        return self.options.timeout + _GRACE
+
+    def _read(self, deadline: Deadline) -> PageRead | str:
+        """The page read, or why it could not be read this time. A document
+        still being parsed (just after a navigation) is waited for first."""
+        try:
+            self.page.wait_for_load_state("domcontentloaded", timeout=deadline.ms(0.001))
+        except PlaywrightError as e:
+            if _closed_page(e):
+                raise
+            return "the page did not finish loading"
+        try:
+            return self._reader.read()
+        except ReadInterrupted as e:
+            return f"the page changed while it was read ({e})"
+        except PlaywrightError as e:
+            if _closed_page(e):
+                raise
+            # Most often a navigation replaced the document mid-read.
+            return "the page could not be read: " + str(e).strip().splitlines()[0]
+
+    def _element_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+        problem, level, read = "", None, None
+        for _ in attempts(self.page, deadline):
+            outcome = self._read(deadline)
+            if isinstance(outcome, str):
+                problem = outcome
+                continue
+            read = outcome
+            choice = resolve_element(intent, instruction, read, self.page, deadline.ms())
+            if not choice.found:
+                problem, level = not_found(read, intent, choice.reason), None
+                continue
+            level = choice.level
+            label = self._label(choice)  # before acting, which may leave the page
+            try:
+                value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
+            except Stale:
+                self._reader.forget()
+                problem = f"{choice.label} disappeared from the page"
+                continue
+            except ActionProblem as p:
+                self._reader.forget()  # a half-done action may have changed the page
+                problem = str(p)
+                if p.final:
+                    raise _Failure(problem, level) from None
+                continue
+            if instruction["action"] == "extract_text":
+                return _Done(f'read "{value}" from {label}', level, value)
+            return _Done(label, level)
+        raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
+
+    def _check_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+        problem, level = "", None
+        for _ in attempts(self.page, deadline):
+            read = self._read(deadline)
+            if isinstance(read, str):
+                problem = read
+                continue
+            outcome = check(intent, instruction, read, self.page)
+            if outcome.passed:
+                return _Done(outcome.reason, outcome.level, outcome.extracted)
+            problem, level = outcome.reason, outcome.level
+        raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
+
+    def _page_step(self, text: str, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+        action, target = instruction["action"], instruction["target"] or ""
+        try:
+            if action == "navigate":
+                loading = Deadline(self.options.navigation_timeout)
+                return _Done(page_actions.navigate(self.page, self.url, target, loading.ms()))
+            if action == "press_key":
+                return _Done(page_actions.press(self.page, self._dialogs, target, deadline.action_ms()))
+            if action == "sendkeys":
+                return _Done(page_actions.sendkeys(self.page, self._dialogs, target, deadline.action_ms()))
+            issues = [i for i in self._parser.validate(text) if i.startswith("`wait`")]
+            return _Done(page_actions.wait(self.page, target, issues[0] if issues else None))
+        except ActionProblem as p:
+            raise _Failure(str(p)) from None
+
+    def _dialog_step(self, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+        action = instruction["action"]
+        self._reader.forget()
+        try:
+            if action == "verify_dialog":
+                message = page_actions.verify_dialog(
+                    self._dialogs, instruction["value"] or "", self._dialog_mark, deadline
+                )
+            else:
+                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline)
+        except ActionProblem as p:
+            raise _Failure(str(p)) from None
+        finally:
+            self._dialog_mark = len(self._dialogs.seen)
+        return _Done(message)
+
+    # -- helpers -------------------------------------------------------------
+
+    def _label(self, choice: Choice) -> str:
+        if choice.level == ACCESSIBLE:
+            record = self._describe_handle(choice)
+            kind = kind_of(record) if record else "element"
+            return f"{kind} found by {choice.how}"
+        return choice.label
+
+    def _describe_handle(self, choice: Choice) -> dict[str, Any] | None:
+        try:
+            handle = element_of(self.page, choice)
+            record = handle.evaluate(page_script("describe"))
+            record["bounding_box"] = handle.bounding_box()
+            return record
+        except (Stale, PlaywrightError):
+            return None
+
+    def _explain_page_step(self, instruction: dict[str, Any]) -> str:
+        action, target = instruction["action"], instruction["target"]
+        if action == "navigate":
+            return f"opens {target}" + (f" relative to {self.url}" if self.url else "")
+        if action in ("press_key", "sendkeys"):
+            return f"sends the keys {target}"
+        if action == "wait":
+            return f"waits {target} ms"
+        open_dialog = self._dialogs.open_dialog
+        where = f'the open {open_dialog.type} "{open_dialog.message}"' if open_dialog else "the next dialog"
+        verb = {"accept_dialog": "accepts", "dismiss_dialog": "dismisses", "verify_dialog": "checks"}[action]
+        return f"{verb} {where}"
+
+    def _record(
+        self, step: Step, status: str, message: str, started: float, level: str | None, shot: str | None
+    ) -> None:
+        duration = round(time.perf_counter() - started, 6)
+        self._steps.append(step_record(step.text, status, message, duration=duration, level=level, screenshot=shot))

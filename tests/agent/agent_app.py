@@ -1,0 +1,71 @@
+"""The agent tests' web app: the pages beside this file, served on
+127.0.0.1, plus /hang, which accepts a request and never answers."""
+
+from __future__ import annotations
+
+import functools
+import os
+import http.server
+import pathlib
+import threading
+import time
+
+APP_DIR = pathlib.Path(__file__).parent / "app"
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if self.path.startswith("/hang"):
+            time.sleep(30)
+            return
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass  # keep the test output clean
+
+
+class AppServer:
+    def __init__(self) -> None:
+        handler = functools.partial(_Handler, directory=str(APP_DIR))
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._server.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+
+    def close(self) -> None:
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def result_text(agent) -> str:
+    """What the page's last action wrote into its #result paragraph."""
+    return agent.page.inner_text("#result")
+
+
+def browser_processes(root: int) -> list[int]:
+    """Main Chromium processes started by process `root`: its descendants
+    whose program is Chromium and which carry no --type switch (renderers
+    and helpers do)."""
+    parents = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                parents[int(pid)] = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            pass
+    found = []
+    for pid in parents:
+        ancestor = parents.get(pid)
+        while ancestor and ancestor != root:
+            ancestor = parents.get(ancestor)
+        if ancestor != root:
+            continue
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if b"chrom" in args[0] and not any(a.startswith(b"--type=") for a in args):
+            found.append(pid)
+    return found

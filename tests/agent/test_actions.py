@@ -1,0 +1,128 @@
+"""Every action of the step language, run through WebAgent.run on the test
+app in real Chromium."""
+
+import pytest
+
+from agent_app import result_text
+
+# Each way a page names a field, and the step that types into it.
+FIELDS = [
+    ("type Ann into First Name", "first", "Ann"),  # <label for>, and "First" is no ordinal here
+    ('type Lee into "Last Name"', "last", "Lee"),
+    ("type Annie into Nickname", "nick", "Annie"),  # wrapping <label>
+    ("type ann@example.test into Email address", "email", "ann@example.test"),  # aria-label
+    ("type 555 into Phone", "phone", "555"),  # aria-labelledby
+    ("type Oslo into City field", "city", "Oslo"),  # placeholder
+    ("type 0150 into Postcode", "zip", "0150"),  # title
+    ("type Acme into Company", "company", "Acme"),  # text just before it
+    ("type Hi there into Notes", "notes", "Hi there"),  # <textarea> with <label for>
+]
+
+
+@pytest.mark.parametrize("step, name, value", FIELDS, ids=[f[1] for f in FIELDS])
+def test_type_finds_fields_labelled_every_way(open_agent, step, name, value):
+    agent = open_agent("forms.html")
+    agent.run(step)
+    assert agent.page.input_value(f"[name={name}]") == value
+
+
+def test_a_form_filled_and_submitted(open_agent):
+    agent = open_agent("forms.html")
+    agent.run_steps(
+        """
+        # every kind of control on one form
+        type Ann into First Name
+        select Blue from Colour
+        select Large from Size
+        click Remember me checkbox
+        type I like tests into Bio
+        click Save profile button
+        """
+    )
+    assert result_text(agent) == "first=Ann; colour=b; size=Large; remember=on; bio=I like tests"
+    assert [s["status"] for s in agent._steps] == ["passed"] * 6
+
+
+@pytest.mark.parametrize(
+    "option, value",
+    [("Green", "g"), ("b", "b"), ("  Red ", "r"), ("green", "g")],
+    ids=["label", "value", "spaces", "case"],
+)
+def test_select_by_label_then_value(open_agent, option, value):
+    agent = open_agent("forms.html")
+    agent.run(f"select {option} from Colour")
+    assert agent.page.input_value("#colour") == value
+
+
+@pytest.mark.parametrize(
+    "step, result",
+    [
+        ("click Search button", "searched"),  # the button, not the search field
+        ("click Cancel", "cancelled"),
+    ],
+)
+def test_click(open_agent, step, result):
+    agent = open_agent("forms.html")
+    agent.run(step)
+    assert result_text(agent) == result
+
+
+@pytest.mark.parametrize(
+    "step, result",
+    [
+        ("click the second link below Orders", "order 2"),
+        ("click third Order", "order 3"),
+        ("click the second Remove button", "removed pears"),
+        ("click Remove button next to Pears", "removed pears"),
+        ("click Help button", "help"),  # a link styled as a button is still the Help
+        ("click Shipping details", ""),  # a <summary>, which the page read does not hold
+        ("hover Account menu", "menu open"),
+    ],
+)
+def test_click_and_hover_on_the_shop(open_agent, step, result):
+    agent = open_agent("shop.html")
+    agent.run(step)
+    assert result_text(agent) == result
+
+
+def test_shadow_dom_elements_are_acted_on_in_their_own_root(open_agent):
+    agent = open_agent("widgets.html")
+    agent.run("type 3 into the second Quantity")
+    agent.run("click the second Add to basket button")
+    assert result_text(agent) == "added 2 x3"
+
+
+def test_keys_go_to_the_focused_element(open_agent):
+    agent = open_agent("widgets.html")
+    agent.run("click Key log")
+    agent.run("press enter")
+    agent.run("sendkeys Control+A")
+    agent.run("sendkeys Shift+Tab")
+    assert result_text(agent) == "Enter Ctrl+Control Ctrl+A Shift Tab"
+
+
+def test_navigate_resolves_against_the_configured_address(open_agent, app_url):
+    agent = open_agent("shop.html")
+    agent.run("navigate forms.html")
+    assert agent.page.url == app_url + "forms.html"
+    agent.run(f"navigate {app_url}shop.html#top")
+    agent.run("click Edit profile")
+    agent.page.wait_for_url("**/forms.html")
+    agent.run('verify text "Profile" is visible')
+
+
+def test_extract_returns_the_text(open_agent):
+    agent = open_agent("shop.html")
+    assert agent.run("extract text next to Total") == "$29.00"
+    assert agent.run("extract text below Subtotal") == "Shipping"
+    assert agent.run("extract text from second Order") == "Order 2"
+    agent.run("navigate forms.html")
+    agent.run("type Oslo into City")
+    assert agent.run("extract text from City") == "Oslo"  # a field gives its value
+    assert agent.run("click Cancel") is None
+
+
+def test_wait_pauses(open_agent):
+    agent = open_agent("shop.html")
+    agent.run("wait 150")
+    assert agent._steps[-1]["duration"] >= 0.15

@@ -1,0 +1,56 @@
+"""The agent as test authors meet it: the `agent` fixture, the project
+configuration, the command line and the report."""
+
+import textwrap
+
+import pytest
+
+pytest_plugins = ["pytester"]
+
+
+@pytest.fixture
+def project(pytester, app_url):
+    (pytester.path / "tarnwick.web.config.py").write_text(
+        f"URL = {app_url + 'shop.html'!r}\nSCREENSHOTS_ON_FAILURE = True\nTIMEOUT = 2\n"
+    )
+    pytester.makepyfile(
+        test_shop=textwrap.dedent(
+            """
+            def test_checkout(agent):
+                agent.run_steps('''
+                    click Checkout button
+                    verify text "checked out" is present
+                ''')
+                assert agent.run("extract text next to Total") == "$29.00"
+
+            def test_missing(agent):
+                agent.run("click Checkout")
+                agent.run_steps(["click Pay now", "click Help"])
+            """
+        )
+    )
+    return pytester
+
+
+def test_steps_reach_the_report(project, browser):
+    result = project.runpytest("-p", "no:cacheprovider")
+    result.assert_outcomes(passed=1, failed=1)
+    result.stdout.fnmatch_lines(
+        ['*tarnwick.StepFailed: click Pay now: no element matches "Pay now"*(waited 2 s)*']
+    )
+    html = (project.path / "test_report" / "report.html").read_text(encoding="utf-8")
+    assert html.count('class="step-row"') == 6
+    assert html.count('<span class="icon skipped"') == 1  # click Help, not run
+    assert html.count('class="step-screenshot"') == 1
+    assert "no element matches" in html
+
+
+def test_timeout_from_the_command_line_wins(project, browser):
+    result = project.runpytest("-p", "no:cacheprovider", "--tarnwick-timeout", "0.2", "-k", "missing")
+    result.stdout.fnmatch_lines(["*(waited 0.2 s)*"])
+
+
+def test_a_bad_timeout_setting_is_named(project, browser):
+    (project.path / "tarnwick.web.config.py").write_text("TIMEOUT = 'soon'\n")
+    result = project.runpytest("-p", "no:cacheprovider", "-k", "missing")
+    result.stdout.fnmatch_lines(["*TypeError: TIMEOUT must be a number of seconds, not str*"])

@@ -1,0 +1,85 @@
+"""The agent's resolution policy: which level answers, kind words, ordinals,
+names that look like phrases — each shown on a small page."""
+
+import pytest
+
+from tarnwick import StepFailed
+
+
+@pytest.fixture
+def on_page(open_agent):
+    """on_page(html) -> an agent on that page; clicks write into #result."""
+
+    def open_(html, **options):
+        agent = open_agent(**options)
+        agent.page.set_content(
+            html
+            + "<p id=result></p><script>document.body.addEventListener('click', e => {"
+            "  if (e.target.id !== 'result') document.getElementById('result').textContent = e.target.id })"
+            "</script>"
+        )
+        return agent
+
+    return open_
+
+
+def clicked(agent):
+    return agent.page.inner_text("#result")
+
+
+@pytest.mark.parametrize(
+    "html, step, target, level",
+    [
+        # A kind word prefers that kind among equally good matches.
+        ('<input id=field type=search> <button id=btn>Search</button>', "click Search button", "btn", "text"),
+        ('<button id=btn>Search</button> <input id=field type=search>', "click Search field", "field", "text"),
+        # ... but never filters: a link styled as a button is the Help there is.
+        ('<a id=help href=#h class=btn>Help</a>', "click Help button", "help", "text"),
+        # Ordinals count among the matches, in reading order.
+        ("<button id=a>Edit</button><button id=b>Edit</button>", "click the second Edit button", "b", "layout"),
+        ("<button id=a>Edit</button><button id=b>Edit</button>", "click second Edit", "b", "layout"),
+        # A quoted name is a name, even when its first word is an ordinal.
+        ('<button id=a>Hand</button><button id=b>Second Hand</button>', 'click "Second Hand"', "b", "text"),
+        # Words that read like a relation are a name when an element bears it.
+        ('<a id=near href=#n>Nearby stores</a> <a id=o href=#o>Stores</a>', "click Nearby stores", "near", "text"),
+        ('<h3>Next steps</h3><button id=n>Next to last</button>', "click Next to last", "n", "text"),
+        # Relations: the anchor's own row, not the neighbouring one.
+        (
+            "<table><tr><td>Ann</td><td><button id=a>Delete</button></td></tr>"
+            "<tr><td>Bob</td><td><button id=b>Delete</button></td></tr></table>",
+            "click Delete button next to Bob",
+            "b",
+            "layout",
+        ),
+        # A control named only by a title or a wrapping label, or a summary.
+        ('<span id=x title="Close panel" style="cursor:default">x</span>', "click Close panel", "x", "accessible"),
+        ("<details><summary id=s>More</summary>…</details>", "click More", "s", "accessible"),
+    ],
+)
+def test_which_element_a_click_means(on_page, html, step, target, level):
+    agent = on_page(html)
+    agent.run(step)
+    assert clicked(agent) == target
+    assert agent._steps[-1]["level"] == level
+
+
+def test_an_ordinal_beyond_the_matches_is_not_found(on_page):
+    agent = on_page("<button id=a>Edit</button><button id=b>Edit</button>", timeout=0.2)
+    with pytest.raises(StepFailed, match="no element matches"):
+        agent.run("click the third Edit button")
+    assert clicked(agent) == ""
+
+
+def test_a_name_shared_by_several_elements_is_not_guessed_by_the_browser_lookup(on_page):
+    # Neither level finds "Close" (title only); the browser finds two: no choice.
+    agent = on_page('<span id=a title="Close">x</span><span id=b title="Close">y</span>', timeout=0.2)
+    with pytest.raises(StepFailed, match='no element matches "Close"'):
+        agent.run("click Close")
+
+
+def test_kind_word_reaches_the_browser_lookup(on_page):
+    agent = on_page(
+        '<label><input id=c type=checkbox> Remember me</label> <a id=l href=#r>Remember me</a>'
+    )
+    agent.run("click Remember me checkbox")
+    assert agent.page.is_checked("#c")

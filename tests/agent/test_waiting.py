@@ -1,0 +1,58 @@
+"""Auto-wait: a step retries until its element is there and ready, or its
+timeout passes; then it says what it waited for."""
+
+import time
+
+import pytest
+
+from tarnwick import StepFailed
+
+from agent_app import result_text
+
+
+@pytest.mark.parametrize(
+    "step, result",
+    [
+        ("click Load more", "loaded"),  # appears after a delay
+        ("click Continue button", "enabled clicked"),  # enabled after a delay
+        ("click Behind overlay", "covered clicked"),  # uncovered after a delay
+    ],
+)
+def test_steps_wait_for_the_page(open_agent, step, result):
+    agent = open_agent("timing.html?delay=700")
+    started = time.monotonic()
+    agent.run(step)
+    assert result_text(agent) == result
+    assert 0.6 < time.monotonic() - started < 3
+
+
+@pytest.mark.parametrize(
+    "step, message",
+    [
+        ("click Behind overlay", 'button "Behind overlay" is covered by <div id="overlay"></div> (waited 1 s)'),
+        ("click Never enabled", 'button "Never enabled" is disabled (waited 1 s)'),
+        ("click Load more", 'no element matches "Load more" (waited 1 s)'),
+        ('verify "Load more" is present', 'no element matches "Load more" (waited 1 s)'),
+    ],
+)
+def test_a_step_that_never_can_fails_with_what_it_waited_for(open_agent, step, message):
+    agent = open_agent("timing.html?delay=60000", timeout=1)
+    started = time.monotonic()
+    with pytest.raises(StepFailed) as failure:
+        agent.run(step)
+    assert str(failure.value) == f"{step}: {message}"
+    assert 1 <= time.monotonic() - started < 3
+
+
+def test_verification_retries_until_true(open_agent):
+    agent = open_agent("timing.html?delay=500")
+    agent.run("verify Continue button is enabled")
+    assert agent._steps[-1]["duration"] > 0.4
+
+
+def test_navigation_that_never_answers_fails_in_time(open_agent, app_url):
+    agent = open_agent("shop.html", navigation_timeout=1)
+    started = time.monotonic()
+    with pytest.raises(StepFailed, match=r"http://127\.0\.0\.1:\d+/hang did not load within 1 s"):
+        agent.run("navigate /hang")
+    assert time.monotonic() - started < 3
