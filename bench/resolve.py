@@ -4,7 +4,8 @@ json.dumps(dom_elements) is a pass in C over every record: the floor for any
 call that reads them all. Each step is timed side by side with that floor in
 one run, on generated pages of 1,000, 5,000 and 20,000 records, through the
 Python API (records converted on every call) and through the C++ core alone
-(records converted once, see _bench_core).
+(records converted once, see tarnwick._bench: configure with
+-DTARNWICK_BENCH=ON).
 
     PYTHONPATH=build/<dir>/pkg .venv/bin/python bench/resolve.py
 """
@@ -15,6 +16,11 @@ import sys
 import time
 
 from tarnwick.engine.strategies import textfinder
+
+try:
+    from tarnwick import _bench
+except ImportError:
+    sys.exit("bench/resolve.py needs tarnwick._bench: configure the build with -DTARNWICK_BENCH=ON")
 
 SIZES = (1_000, 5_000, 20_000)
 TARGET_API, TARGET_CORE = 1.5, 0.2
@@ -119,7 +125,7 @@ def measure(strategy, instruction, dom, texts, rounds=7):
     for _ in range(rounds):
         floor = min(floor, per_call(floor_fn, floor_loops))
         api = min(api, per_call(api_fn, api_loops))
-        core = min(core, textfinder._bench_core(instruction, dom, texts, repeat=repeat))
+        core = min(core, _bench.textfinder_core(instruction, dom, texts, repeats=repeat))
     return floor, api, core
 
 

@@ -1,6 +1,7 @@
 """Spatial matrix and resolver, measured against json.dumps of the same records.
 
-Run by hand:  PYTHONPATH=build/<dir>/pkg .venv/bin/python bench/spatial.py
+Run by hand, on a build configured with -DTARNWICK_BENCH=ON (for tarnwick._bench):
+  PYTHONPATH=build/<dir>/pkg .venv/bin/python bench/spatial.py
 
 For generated pages of 1,000, 5,000 and 20,000 records it times, side by side
 in one run:
@@ -17,9 +18,15 @@ other work on a busy machine does not distort the ratios.
 
 import json
 import random
+import sys
 import time
 
 from tarnwick.engine.spatial import gridfinder, gridmaker
+
+try:
+    from tarnwick import _bench
+except ImportError:
+    sys.exit("bench/spatial.py needs tarnwick._bench: configure the build with -DTARNWICK_BENCH=ON")
 
 PHRASES = [
     "Delete button next to Item 50",  # relation, narrowed by free words
@@ -94,8 +101,8 @@ def main():
         resolver = gridfinder.MatrixResolver(matrix)
         unresolved = [p for p in PHRASES if not resolver.resolve({"target": p})["resolved"]]
         assert not unresolved, unresolved
-        core = min(gridmaker._bench_core(dom, texts, 3) for _ in range(3)) + min(
-            gridfinder._bench_core(matrix, PHRASES, 3) for _ in range(3))
+        core = min(_bench.gridmaker_core(dom, texts, 3) for _ in range(3)) + min(
+            _bench.gridfinder_core(matrix, PHRASES, 3) for _ in range(3))
 
         print(f"{n:>8} {floor * 1e3:>9.2f} {api_time * 1e3:>8.2f} {core * 1e3:>8.2f} "
               f"{api_time / floor:>9.2f}x {core / floor:>10.2f}x")

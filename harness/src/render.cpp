@@ -172,7 +172,7 @@ std::string render_report(std::span<const ResultView> results, double elapsed_se
     w.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"UTF-8\">\n");
     w.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n");
     w.raw("<title>").raw(kPageTitle).raw("</title>\n");
-    w.raw("<style>").raw(assets::kStylesheet).raw("</style>\n");
+    w.raw("<style>\n").raw(assets::kStylesheet).raw("\n</style>\n");
     w.raw("</head>\n<body>\n");
 
     w.raw("<div class=\"header\">\n<h1>").raw(kPageTitle).raw("</h1>\n");
@@ -198,7 +198,9 @@ std::string render_report(std::span<const ResultView> results, double elapsed_se
     for (const auto& group : group_by_file(results)) write_group(w, group);
     w.raw("</div>\n");
 
-    w.raw("<script>").raw(assets::kScript).raw("</script>\n</body>\n</html>\n");
+    // filter() in the script leaves opened steps rows alone: a steps row
+    // stays visible when its test row is filtered out.
+    w.raw("<script>\n").raw(assets::kScript).raw("\n</script>\n</body>\n</html>\n");
     return w.take();
 }
 

@@ -1,5 +1,6 @@
 #include "tarnwick/reporter/result.hpp"
 
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 
 namespace tarnwick::reporter {
@@ -31,14 +32,36 @@ Map make_result(std::string_view nodeid, std::string_view status, double duratio
     NodeIdParts parts = split_nodeid(nodeid);
     Map record;
     record.reserve(7);
-    record.append("nodeid", Value(nodeid));
-    record.append("file", Value(parts.file));
-    record.append("test", Value(parts.test));
-    record.append("status", Value(status));
-    record.append("duration", Value(duration));
-    record.append("message", Value(std::move(message)));
-    record.append("when", Value(when));
+    record.append(std::string(key::nodeid), Value(nodeid));
+    record.append(std::string(key::file), Value(parts.file));
+    record.append(std::string(key::test), Value(parts.test));
+    record.append(std::string(key::status), Value(status));
+    record.append(std::string(key::duration), Value(duration));
+    record.append(std::string(key::message), Value(std::move(message)));
+    record.append(std::string(key::when), Value(when));
     return record;
+}
+
+std::string failure_message(PhaseReport& report) {
+    if (!report.has_longrepr()) return {};
+    if (std::optional<std::string> crash = report.crash_message()) return std::move(*crash);
+    return std::string(last_line(report.longrepr_text()));
+}
+
+std::optional<Map> collect(PhaseReport& report) {
+    std::optional<std::string> when = report.when();
+    if (!when) return std::nullopt;
+    const bool failed = report.failed();
+    if (!is_recorded(*when, failed)) return std::nullopt;
+    const double duration = report.duration().value_or(0.0);
+    const std::string nodeid = report.nodeid();
+    const std::string_view status = status_of(report.passed(), failed);
+    std::string message;
+    if (status == "failed")
+        message = failure_message(report);
+    else if (status == "skipped" && report.longrepr_truthy())
+        message = report.longrepr_text();
+    return make_result(nodeid, status, duration, std::move(message), *when);
 }
 
 }  // namespace tarnwick::reporter

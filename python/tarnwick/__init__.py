@@ -6,13 +6,14 @@ from typing import TYPE_CHECKING
 
 from tarnwick.agent.errors import StepFailed
 from tarnwick.agent.steps import Step
+from tarnwick import records
 
 if TYPE_CHECKING:
     from tarnwick.agent.webagent import WebAgent
 
 __version__ = "0.1.0"
 
-__all__ = ["WebAgent", "StepFailed", "Step", "__version__"]
+__all__ = ["WebAgent", "StepFailed", "Step", "__version__", "records"]
 
 
 def __getattr__(name: str):

@@ -2,11 +2,13 @@
 #include <optional>
 
 #include "codepoints.hpp"
+#include "target_text.hpp"
+#include "tarnwick/core/actions.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/stepreader/instruction_parser.hpp"
 #include "tarnwick/stepreader/tables.hpp"
-#include "target_text.hpp"
 
 namespace tarnwick::stepreader {
 
@@ -37,18 +39,14 @@ struct Step {
     }
 };
 
-Value text_value(cp::View t) { return Value(cp::encode(t)); }
+std::optional<std::string> text_of(std::optional<cp::View> t) {
+    if (!t) return std::nullopt;
+    return cp::encode(*t);
+}
 
 Map record(std::string_view action, std::optional<cp::View> target, std::optional<cp::View> value,
            bool literal, std::optional<int> ordinal = std::nullopt) {
-    Map m;
-    m.reserve(5);
-    m.append("action", Value(action));
-    m.append("target", target ? text_value(*target) : Value());
-    m.append("value", value ? text_value(*value) : Value());
-    if (ordinal) m.append("ordinal", Value(*ordinal));
-    m.append("_literal_target", Value(literal));
-    return m;
+    return schema::parsed_instruction(action, text_of(target), text_of(value), literal, ordinal);
 }
 
 // A record whose target went through target choice: the literal test is
@@ -68,93 +66,80 @@ bool starts_with_spatial_keyword(cp::View lower) {
                        [&](std::string_view kw) { return cp::starts_with(lower, kw); });
 }
 
-// "type <value> into <target>" and "select <value> from <target>": the first
-// separator after the keyword splits. nullopt when the part after the
-// keyword holds no separator ("type into Name"), which the caller rejects.
-std::optional<Map> split_at_separator(const Step& step, std::string_view action,
-                                      std::size_t keyword_length, std::string_view separator) {
-    cp::View r = step.rest(keyword_length);
-    cp::View r_lower = cp::slice(step.lower, keyword_length);
-    std::size_t p = cp::find(r_lower, separator);
-    if (p == cp::View::npos) return std::nullopt;
-    cp::View value = r.substr(0, p);
-    cp::Text target = step.choose_trimmed_target(r.substr(p + separator.size()));
-    return chosen(step, action, target, value);
+bool opens(cp::View lower, const actions::Action& a) {
+    if (a.split == actions::Split::bare) return cp::equals(lower, a.keyword);
+    return cp::starts_with(lower, a.keyword) ||
+           (!a.alternative.empty() && cp::starts_with(lower, a.alternative));
+}
+
+// The step as action `a`, or nullopt when the rest of the step does not fit
+// its split. Keywords are ASCII (both spellings of one length), so their
+// length in bytes is their length in characters.
+std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
+    using actions::Split;
+    const cp::View lower = step.lower;
+    const std::size_t k = a.keyword.size();
+    const cp::View rest = step.rest(k);
+    const cp::View rest_lower = cp::slice(lower, k);
+    switch (a.split) {
+        case Split::separator: {
+            // The first separator after the keyword splits ("type a into b").
+            std::size_t p = cp::find(rest_lower, a.part);
+            if (p == cp::View::npos) return std::nullopt;
+            cp::Text target = step.choose_trimmed_target(rest.substr(p + a.part.size()));
+            return chosen(step, a.name, target, rest.substr(0, p));
+        }
+        case Split::verbatim:
+            return record(a.name, rest, std::nullopt, step.is_literal(rest));
+        case Split::target:
+            return chosen(step, a.name, step.choose_target(rest));
+        case Split::ordinal_target: {
+            cp::View r = rest;
+            if (!a.part.empty() && cp::starts_with(rest_lower, a.part)) r = r.substr(a.part.size());
+            auto [ordinal, t] = detail::extract_ordinal(r);
+            return chosen(step, a.name, step.choose_target(t), std::nullopt, ordinal);
+        }
+        case Split::spatial:
+            if (!starts_with_spatial_keyword(rest_lower)) return std::nullopt;
+            return record(a.name, rest, std::nullopt, false);
+        case Split::unquoted:
+            return record(a.name, strip_quote_chars(rest), std::nullopt, false);
+        case Split::keys: {
+            cp::View keys = strip_quote_chars(rest);
+            return record(a.name, keys, keys, false);
+        }
+        case Split::stripped:
+            return record(a.name, cp::strip(rest), std::nullopt, false);
+        case Split::bare:
+            return record(a.name, std::nullopt, std::nullopt, false);
+        case Split::value:
+            return record(a.name, std::nullopt, rest, false);
+        case Split::spatial_check: {
+            // The expected text follows the last " is ", so a phrase may hold
+            // "is" itself; an empty side leaves the step to the state endings.
+            if (!starts_with_spatial_keyword(rest_lower)) return std::nullopt;
+            std::size_t q = cp::rfind(lower, " is ");
+            if (q == cp::View::npos) return std::nullopt;
+            cp::View target = cp::strip(cp::slice(step.raw, k, q));
+            cp::View value = cp::strip(step.rest(q + 4));
+            if (target.empty() || value.empty()) return std::nullopt;
+            return record(a.name, target, value, false);
+        }
+        case Split::text_state:
+        case Split::state: {
+            if (!cp::ends_with(lower, a.part)) return std::nullopt;
+            cp::View t = cp::strip(cp::slice(step.raw, k, step.raw.size() - a.part.size()));
+            if (a.split == Split::state) return chosen(step, a.name, step.choose_target(t));
+            return record(a.name, t, std::nullopt, step.is_literal(t));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Map> parse_step(const Step& step) {
-    const cp::View lower = step.lower;
-
-    if (cp::starts_with(lower, "type ") && cp::find(lower, " into ") != cp::View::npos)
-        return split_at_separator(step, "type", 5, " into ");
-    if (cp::starts_with(lower, "select ") && cp::find(lower, " from ") != cp::View::npos)
-        return split_at_separator(step, "select", 7, " from ");
-
-    if (cp::starts_with(lower, "find exact text ")) {
-        cp::View target = step.rest(16);
-        return record("find_exact_text", target, std::nullopt, step.is_literal(target));
-    }
-    if (cp::starts_with(lower, "find text "))
-        return chosen(step, "find_text", step.choose_target(step.rest(10)));
-
-    // Both spellings have 13 characters.
-    if (cp::starts_with(lower, "extract text ") || cp::starts_with(lower, "extract_text ")) {
-        cp::View r = step.rest(13);
-        cp::View r_lower = cp::slice(lower, 13);
-        if (starts_with_spatial_keyword(r_lower))
-            return record("extract_text_spatial", r, std::nullopt, false);
-        if (cp::starts_with(r_lower, "from ")) r = r.substr(5);
-        auto [ordinal, t] = detail::extract_ordinal(r);
-        return chosen(step, "extract_text", step.choose_target(t), std::nullopt, ordinal);
-    }
-    if (cp::starts_with(lower, "click ")) {
-        auto [ordinal, t] = detail::extract_ordinal(step.rest(6));
-        return chosen(step, "click", step.choose_target(t), std::nullopt, ordinal);
-    }
-    if (cp::starts_with(lower, "hover "))
-        return chosen(step, "hover", step.choose_target(step.rest(6)));
-
-    if (cp::starts_with(lower, "navigate "))
-        return record("navigate", strip_quote_chars(step.rest(9)), std::nullopt, false);
-    if (cp::starts_with(lower, "press "))
-        return record("press_key", cp::strip(step.rest(6)), std::nullopt, false);
-    if (cp::equals(lower, "accept dialog"))
-        return record("accept_dialog", std::nullopt, std::nullopt, false);
-    if (cp::equals(lower, "dismiss dialog"))
-        return record("dismiss_dialog", std::nullopt, std::nullopt, false);
-    if (cp::starts_with(lower, "verify dialog says "))
-        return record("verify_dialog", std::nullopt, step.rest(19), false);
-    if (cp::starts_with(lower, "sendkeys ")) {
-        cp::View keys = strip_quote_chars(step.rest(9));
-        return record("sendkeys", keys, keys, false);
-    }
-    if (cp::starts_with(lower, "wait "))
-        return record("wait", strip_quote_chars(step.rest(5)), std::nullopt, false);
-
-    if (cp::starts_with(lower, "verify text ")) {
-        // The expected text follows the last " is ", so a phrase may hold
-        // "is" itself; an empty side falls through to the state suffixes.
-        if (starts_with_spatial_keyword(cp::slice(lower, 12))) {
-            std::size_t q = cp::rfind(lower, " is ");
-            if (q != cp::View::npos) {
-                cp::View target = cp::strip(cp::slice(step.raw, 12, q));
-                cp::View value = cp::strip(step.rest(q + 4));
-                if (!target.empty() && !value.empty())
-                    return record("verify_spatial_text", target, value, false);
-            }
-        }
-        for (const auto& [suffix, action] : kVerifyTextStates) {
-            if (!cp::ends_with(lower, suffix)) continue;
-            cp::View target = cp::strip(cp::slice(step.raw, 12, step.raw.size() - suffix.size()));
-            return record(action, target, std::nullopt, step.is_literal(target));
-        }
-    }
-    if (cp::starts_with(lower, "verify ")) {
-        for (const auto& [suffix, action] : kVerifyStates) {
-            if (!cp::ends_with(lower, suffix)) continue;
-            cp::View t = cp::strip(cp::slice(step.raw, 7, step.raw.size() - suffix.size()));
-            return chosen(step, action, step.choose_target(t));
-        }
+    for (const actions::Action& a : actions::kActions) {
+        if (!opens(step.lower, a)) continue;
+        if (std::optional<Map> parsed = parse_as(step, a)) return parsed;
     }
     return std::nullopt;
 }
@@ -162,7 +147,8 @@ std::optional<Map> parse_step(const Step& step) {
 }  // namespace
 
 std::string InstructionParser::rejection_message(std::string_view instruction) {
-    std::vector<std::string> names(kSupportedActions.begin(), kSupportedActions.end());
+    std::vector<std::string> names;
+    for (std::string_view name : supported_actions()) names.emplace_back(name);
     return "Unrecognised instruction: " + text::repr(instruction) +
            ". Supported actions: " + text::repr_list(names);
 }

@@ -8,15 +8,13 @@ namespace tarnwick::stepreader {
 
 namespace {
 
-template <std::size_t N>
-std::string expected_endings(const std::array<StateEntry, N>& states) {
+std::string expected_endings(const std::vector<StateEntry>& states) {
     std::vector<std::string_view> keys;
     for (const auto& entry : states) keys.push_back(entry.first);
     return text::join(keys, " | ");
 }
 
-template <std::size_t N>
-bool ends_with_any(std::string_view s, const std::array<StateEntry, N>& states) {
+bool ends_with_any(std::string_view s, const std::vector<StateEntry>& states) {
     return std::any_of(states.begin(), states.end(),
                        [&](const StateEntry& e) { return text::ends_with(s, e.first); });
 }
@@ -26,14 +24,34 @@ bool starts_with_any(std::string_view s, std::initializer_list<std::string_view>
                        [&](std::string_view p) { return text::starts_with(s, p); });
 }
 
-// "type <text> into ...": is the text to type empty? `step` is trimmed.
-bool missing_text_to_type(std::string_view step) {
-    // The keyword is ASCII and lower-cases to itself, so byte 5 is
-    // character 5 both in the step and in its lower-cased form.
-    std::string after_keyword = text::lower(step.substr(5));
-    std::size_t p = after_keyword.find(" into ");
+// "type <text> into ...": is the value before the separator empty? `step`
+// is trimmed; the keyword is ASCII and lower-cases to itself, so its length
+// in bytes cuts both the step and its lower-cased form.
+bool missing_value(std::string_view step, const actions::Action& a) {
+    std::string after_keyword = text::lower(step.substr(a.keyword.size()));
+    std::size_t p = after_keyword.find(a.part);
     if (p == std::string::npos) return true;
     return text::strip(std::string_view(after_keyword).substr(0, p)).empty();
+}
+
+// Issues of the steps that split at a separator ("type <text> into <target>").
+void check_separators(std::string_view step, std::string_view lower,
+                      std::vector<std::string>& issues) {
+    for (const actions::Action& a : actions::kActions) {
+        if (a.split != actions::Split::separator || !text::starts_with(lower, a.keyword)) continue;
+        // "`type` instruction missing <what>. Expected: type <text> into <target>"
+        auto issue = [&](std::string_view what) {
+            std::string s("`");
+            s.append(text::strip(a.keyword)).append("` instruction missing ").append(what);
+            s.append(". Expected: ").append(a.usage);
+            return s;
+        };
+        if (!text::contains(lower, a.part))
+            issues.push_back(
+                issue(std::string("`").append(text::strip(a.part)).append("` keyword")));
+        else if (!a.missing_value.empty() && missing_value(step, a))
+            issues.push_back(issue(a.missing_value));
+    }
 }
 
 }  // namespace
@@ -50,37 +68,28 @@ std::vector<std::string> InstructionParser::validate(std::string_view instructio
     // odd bytes from C++ callers from ever reading past an empty list.
     const std::vector<std::string_view> words = text::split(lower);
     const std::string_view first_word = words.empty() ? std::string_view() : words.front();
-    if (std::find(kKnownActions.begin(), kKnownActions.end(), first_word) == kKnownActions.end())
+    const std::vector<std::string_view> known = known_first_words();
+    if (std::find(known.begin(), known.end(), first_word) == known.end())
         return {"Unknown action " + text::repr(first_word) +
                 ". Expected one of: click, type, verify, hover, select, press, wait, find, "
                 "extract, sendkeys."};
 
     std::vector<std::string> issues;
-    const bool is_type = text::starts_with(lower, "type ");
-    const bool has_into = text::contains(lower, " into ");
-    if (is_type && !has_into)
-        issues.push_back(
-            "`type` instruction missing `into` keyword. Expected: type <text> into <target>");
-    if (is_type && has_into && missing_text_to_type(step))
-        issues.push_back(
-            "`type` instruction missing text to type. Expected: type <text> into <target>");
+    check_separators(step, lower, issues);
 
-    if (text::starts_with(lower, "select ") && !text::contains(lower, " from "))
-        issues.push_back(
-            "`select` instruction missing `from` keyword. Expected: select <value> from <target>");
-
+    const std::vector<StateEntry> states = state_endings(actions::Split::state);
+    const std::vector<StateEntry> text_states = state_endings(actions::Split::text_state);
     if (text::starts_with(lower, "verify ") &&
-        !starts_with_any(lower, {"verify text ", "verify dialog"}) &&
-        !ends_with_any(lower, kVerifyStates))
+        !starts_with_any(lower, {"verify text ", "verify dialog"}) && !ends_with_any(lower, states))
         issues.push_back("`verify` instruction missing state. Expected ending: " +
-                         expected_endings(kVerifyStates));
+                         expected_endings(states));
 
     if (text::starts_with(lower, "verify text ") &&
         !starts_with_any(lower, {"verify text next to", "verify text below", "verify text above",
                                  "verify text left", "verify text right"}) &&
-        !ends_with_any(lower, kVerifyTextStates))
+        !ends_with_any(lower, text_states))
         issues.push_back("`verify text` instruction missing state. Expected ending: " +
-                         expected_endings(kVerifyTextStates));
+                         expected_endings(text_states));
 
     if (text::starts_with(lower, "wait ")) {
         std::string_view amount =

@@ -3,14 +3,14 @@
 // Playwright; everything else is the C++ core.
 #include <nanobind/stl/string.h>
 
-#include <unordered_map>
-
-#include "tarnwick/browser/page_reader.hpp"
 #include "tarnwick/browser/dedup.hpp"
 #include "tarnwick/browser/json_parse.hpp"
+#include "tarnwick/browser/page_reader.hpp"
 #include "tarnwick/browser/scripts.hpp"
 #include "tarnwick/browser/snapshot.hpp"
+#include "tarnwick/core/py_records.hpp"
 #include "tarnwick/core/python.hpp"
+#include "tarnwick/core/schema.hpp"
 
 namespace nb = nanobind;
 namespace py = tarnwick::py;
@@ -40,7 +40,7 @@ std::optional<std::string> optional_text(nb::handle h) {
 }
 
 class PlaywrightElement : public br::Element {
-public:
+  public:
     explicit PlaywrightElement(nb::object handle) : handle_(std::move(handle)) {}
 
     bool is_visible() override {
@@ -57,19 +57,21 @@ public:
             [&] { return optional_text(handle_.attr("get_attribute")(py::text_object(name))); });
     }
     Value bounding_box() override {
-        return playwright_call([&] { return py::to_value(handle_.attr("bounding_box")(), "bounding_box"); });
+        return playwright_call(
+            [&] { return py::to_value(handle_.attr("bounding_box")(), "bounding_box"); });
     }
     Value evaluate(std::string_view script) override {
-        return playwright_call(
-            [&] { return py::to_value(handle_.attr("evaluate")(py::text_object(script)), "evaluate"); });
+        return playwright_call([&] {
+            return py::to_value(handle_.attr("evaluate")(py::text_object(script)), "evaluate");
+        });
     }
 
-private:
+  private:
     nb::object handle_;
 };
 
 class PlaywrightPage : public br::Page {
-public:
+  public:
     explicit PlaywrightPage(nb::object page) : page_(std::move(page)) {
         // Only a parser torn down by the garbage collector has no page.
         if (!page_.is_valid()) py::raise_type_error("DOMParser has no page");
@@ -79,7 +81,8 @@ public:
         return playwright_call([&] {
             std::vector<br::ElementPtr> out;
             nb::object handles = page_.attr("query_selector_all")(py::text_object(selector));
-            for (nb::handle h : handles) out.push_back(std::make_unique<PlaywrightElement>(nb::borrow(h)));
+            for (nb::handle h : handles)
+                out.push_back(std::make_unique<PlaywrightElement>(nb::borrow(h)));
             return out;
         });
     }
@@ -91,8 +94,9 @@ public:
         });
     }
     Value evaluate(std::string_view script) override {
-        return playwright_call(
-            [&] { return py::to_value(page_.attr("evaluate")(py::text_object(script)), "evaluate"); });
+        return playwright_call([&] {
+            return py::to_value(page_.attr("evaluate")(py::text_object(script)), "evaluate");
+        });
     }
     Value evaluate_json(std::string_view script) override {
         return playwright_call([&] {
@@ -104,7 +108,7 @@ public:
         return playwright_call([&] { return py::text_arg(page_.attr("url"), "page.url"); });
     }
 
-private:
+  private:
     nb::object page_;
 };
 
@@ -120,58 +124,8 @@ auto reading(F&& f) -> decltype(f()) {
 
 nb::object settings() { return nb::module_::import_("tarnwick.engine.settings"); }
 
-bool bulk_mode() {
-    std::string mode = py::text_arg(settings().attr("read_mode")(), "READ_MODE");
-    return mode == "bulk";
-}
-
-// Records to Python objects. A page read makes tens of thousands of dicts
-// with a few dozen distinct keys, so key strings are made once per read, and
-// the cyclic garbage collector (which would rescan the growing result over
-// and over) waits until the result is complete.
-class RecordWriter {
-public:
-    RecordWriter() : gc_was_enabled_(PyGC_Disable()) {}
-    ~RecordWriter() {
-        if (gc_was_enabled_) PyGC_Enable();
-    }
-    RecordWriter(const RecordWriter&) = delete;
-    RecordWriter& operator=(const RecordWriter&) = delete;
-
-    nb::list list(const tarnwick::Sequence& records) {
-        nb::list out = nb::steal<nb::list>(PyList_New(static_cast<Py_ssize_t>(records.size())));
-        for (std::size_t i = 0; i < records.size(); ++i)
-            PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), object(records[i]).release().ptr());
-        return out;
-    }
-
-private:
-    nb::object object(const Value& v) {
-        if (v.is_sequence()) return list(v.as_sequence());
-        if (!v.is_map()) return py::to_python(v);
-        nb::dict out;
-        for (const auto& e : v.as_map())
-            if (PyDict_SetItem(out.ptr(), key(e.key).ptr(), object(e.value).ptr()) != 0) throw nb::python_error();
-        return out;
-    }
-
-    nb::handle key(const std::string& k) {
-        auto it = keys_.find(k);
-        if (it == keys_.end()) it = keys_.emplace(k, py::text_object(k)).first;
-        return it->second;
-    }
-
-    int gc_was_enabled_;
-    std::unordered_map<std::string, nb::object> keys_;
-};
-
-nb::list to_list(const tarnwick::Sequence& records) { return RecordWriter().list(records); }
-
-template <std::size_t N>
-nb::list name_list(const std::array<std::string_view, N>& names) {
-    nb::list out;
-    for (auto n : names) out.append(py::text_object(n));
-    return out;
+br::ReadMode read_mode() {
+    return br::read_mode(py::text_arg(settings().attr("read_mode")(), "READ_MODE"));
 }
 
 struct DOMParser {
@@ -191,8 +145,7 @@ struct DOMParser {
             PyErr_SetString(PyExc_OSError, e.what());
             throw nb::python_error();
         }
-        nb::module_::import_("builtins")
-            .attr("print")(py::text_object("  [DOM snapshot saved \xe2\x86\x92 " + path + "]"));
+        nb::module_::import_("builtins").attr("print")(py::text_object(br::snapshot_notice(path)));
     }
 };
 
@@ -214,23 +167,20 @@ PyType_Slot dom_parser_slots[] = {{Py_tp_traverse, reinterpret_cast<void*>(dom_p
                                   {Py_tp_clear, reinterpret_cast<void*>(dom_parser_clear)},
                                   {0, nullptr}};
 
-}  // namespace
-
-NB_MODULE(pagereader, m) {
-    py::prepare_module();
-    m.doc() = "Reads the live page into element descriptors and text elements.";
-
-    m.attr("_NATIVE_TAGS") = name_list(br::kNativeTags);
-    m.attr("_ARIA_ROLES") = name_list(br::kAriaRoles);
-    m.attr("CAPTURED_ATTRIBUTES") = name_list(br::kCapturedAttributes);
-    m.attr("_TEXT_TAGS") = name_list(br::kTextTags);
+void register_tables(nb::module_& m) {
+    m.attr("_NATIVE_TAGS") = py::text_list(br::kNativeTags);
+    m.attr("_ARIA_ROLES") = py::text_list(br::kAriaRoles);
+    m.attr("CAPTURED_ATTRIBUTES") = py::text_list(br::kCapturedAttributes);
+    m.attr("_TEXT_TAGS") = py::text_list(br::kTextTags);
     m.attr("INTERACTABLE_SELECTOR") = py::text_object(br::interactable_selector());
     m.attr("TEXT_SELECTOR") = py::text_object(br::text_selector());
     m.attr("_CUSTOM_INPUT_SELECTOR") = py::text_object(br::kCustomInputSelector);
     m.attr("_XPATH_JS") = py::text_object(br::kXPathJs);
     m.attr("_CURSOR_POINTER_JS") = py::text_object(br::kCursorPointerJs);
     m.attr("_BULK_READ_JS") = py::text_object(br::bulk_read_js());
+}
 
+void register_functions(nb::module_& m) {
     m.def(
         "_is_custom_input",
         [](nb::handle tag, nb::handle classes) {
@@ -238,94 +188,120 @@ NB_MODULE(pagereader, m) {
             std::string c = classes.is_none() ? std::string() : py::text_arg(classes, "classes");
             return br::is_custom_input(t, c);
         },
-        nb::arg("tag").none(), nb::arg("classes").none());
+        nb::arg("tag").none(), nb::arg("classes").none(),
+        nb::sig("def _is_custom_input(tag: str, classes: str | None) -> bool"));
+}
 
-    nb::class_<DOMParser>(m, "DOMParser",
-                          "Queries the page DOM and returns structured, interactable element descriptors.",
-                          nb::type_slots(dom_parser_slots))
+// A Sequence of records read through the page, as a list of dicts.
+template <class Read>
+nb::list read_records(DOMParser& self, Read read) {
+    PlaywrightPage port(self.page);
+    return py::to_python_list(reading([&] { return read(port); }));
+}
+
+void register_parser(nb::module_& m) {
+    nb::class_<DOMParser>(
+        m, "DOMParser",
+        "Queries the page DOM and returns structured, interactable element descriptors.",
+        nb::type_slots(dom_parser_slots))
         .def(
             "__init__",
             [](DOMParser* self, nb::handle page) {
-                if (page.is_none()) py::raise_type_error("page must be a Playwright Page, not None");
+                if (page.is_none())
+                    py::raise_type_error("page must be a Playwright Page, not None");
                 new (self) DOMParser{nb::borrow(page)};
             },
-            nb::arg("page").none())
-        .def_rw("page", &DOMParser::page)
-        .def("extract_interactable_elements",
-             [](DOMParser& self) {
-                 PlaywrightPage port(self.page);
-                 const bool bulk = bulk_mode();
-                 br::PageRead read = reading([&] {
-                     return bulk ? br::read_in_one_call(port) : br::PageReader(port).read();
-                 });
-                 RecordWriter writer;
-                 nb::list elements = writer.list(read.elements);
-                 nb::list texts = writer.list(read.text_elements);
-                 self.save_snapshot(Value(std::move(read.elements)), Value(std::move(read.text_elements)));
-                 return nb::make_tuple(elements, texts);
-             },
-             "Read the page: (element descriptors, text elements); writes a snapshot when enabled.")
-        .def("extract_text_elements",
-             [](DOMParser& self) {
-                 PlaywrightPage port(self.page);
-                 const bool bulk = bulk_mode();
-                 return to_list(reading([&] {
-                     return bulk ? br::text_elements_in_one_call(port) : br::PageReader(port).text_elements();
-                 }));
-             },
-             "The visible text elements of the page, wrappers removed.")
-        .def("_extract_custom_inputs",
-             [](DOMParser& self) {
-                 PlaywrightPage port(self.page);
-                 return to_list(reading([&] { return br::PageReader(port).custom_inputs(); }));
-             },
-             "Extract non-native editable fields identified by class naming conventions.")
-        .def("_extract_cursor_pointer_elements",
-             [](DOMParser& self) {
-                 PlaywrightPage port(self.page);
-                 return to_list(reading([&] { return br::PageReader(port).cursor_pointer_elements(); }));
-             },
-             "Clickable containers (pointer cursor, short text), read in one page call.")
+            nb::arg("page").none(),
+            nb::sig("def __init__(self, page: playwright.sync_api.Page) -> None"))
+        .def_rw("page", &DOMParser::page,
+                nb::for_getter(nb::sig("def page(self) -> playwright.sync_api.Page")),
+                nb::for_setter(nb::sig("def page(self, arg: playwright.sync_api.Page, /) -> None")))
+        .def(
+            "extract_interactable_elements",
+            [](DOMParser& self) {
+                PlaywrightPage port(self.page);
+                const br::ReadMode mode = read_mode();
+                br::PageRead read = reading([&] { return br::read_page(port, mode); });
+                nb::list elements = py::to_python_list(read.elements);
+                nb::list texts = py::to_python_list(read.text_elements);
+                self.save_snapshot(Value(std::move(read.elements)),
+                                   Value(std::move(read.text_elements)));
+                return nb::make_tuple(elements, texts);
+            },
+            nb::sig("def extract_interactable_elements(self) -> "
+                    "tuple[list[tarnwick.records.ElementDescriptor], "
+                    "list[tarnwick.records.TextElement]]"),
+            "Read the page: (element descriptors, text elements); writes a snapshot when enabled.")
+        .def(
+            "extract_text_elements",
+            [](DOMParser& self) {
+                const br::ReadMode mode = read_mode();
+                return read_records(
+                    self, [&](br::Page& port) { return br::read_text_elements(port, mode); });
+            },
+            nb::sig("def extract_text_elements(self) -> list[tarnwick.records.TextElement]"),
+            "The visible text elements of the page, wrappers removed.")
+        .def(
+            "_extract_custom_inputs",
+            [](DOMParser& self) {
+                return read_records(
+                    self, [](br::Page& port) { return br::PageReader(port).custom_inputs(); });
+            },
+            nb::sig("def _extract_custom_inputs(self) -> list[tarnwick.records.ElementDescriptor]"),
+            "Extract non-native editable fields identified by class naming conventions.")
+        .def(
+            "_extract_cursor_pointer_elements",
+            [](DOMParser& self) {
+                return read_records(self, [](br::Page& port) {
+                    return br::PageReader(port).cursor_pointer_elements();
+                });
+            },
+            nb::sig("def _extract_cursor_pointer_elements(self) -> "
+                    "list[tarnwick.records.ElementDescriptor]"),
+            "Clickable containers (pointer cursor, short text), read in one page call.")
         .def(
             "_get_field_label",
             [](DOMParser& self, nb::handle handle) {
                 if (!nb::hasattr(handle, "get_attribute"))
-                    py::raise_type_error(std::string("handle must be an ElementHandle, not ") + py::kind_name(handle));
+                    py::wrong_kind("handle", "an ElementHandle", handle);
                 PlaywrightPage port(self.page);
                 PlaywrightElement element(nb::borrow(handle));
-                return py::text_object(reading([&] { return br::PageReader(port).field_label(element); }));
+                return py::text_object(
+                    reading([&] { return br::PageReader(port).field_label(element); }));
             },
-            nb::arg("handle").none())
-        .def("_collect_label_candidates",
-             [](DOMParser& self) {
-                 PlaywrightPage port(self.page);
-                 return to_list(reading([&] { return br::PageReader(port).label_candidates(); }));
-             },
-             "Short headings, labels and single-line texts that can title a section or field.")
+            nb::arg("handle").none(),
+            nb::sig("def _get_field_label(self, handle: playwright.sync_api.ElementHandle) -> str"))
+        .def(
+            "_collect_label_candidates",
+            [](DOMParser& self) {
+                return read_records(
+                    self, [](br::Page& port) { return br::PageReader(port).label_candidates(); });
+            },
+            nb::sig("def _collect_label_candidates(self) -> list[tarnwick.records.LabelCandidate]"),
+            "Short headings, labels and single-line texts that can title a section or field.")
         .def(
             "_assign_spatial_labels",
             [](DOMParser&, nb::handle elements, nb::handle candidates) {
                 py::Records records = py::records_arg(elements, "elements");
                 py::Records cands = py::records_arg(candidates, "label_candidates");
-                auto labelled = br::assign_spatial_labels(records.values, cands.values);
-                for (auto& [position, label] : labelled) {
-                    nb::object element = records.object_at(position);
-                    nb::object attrs = nb::borrow(PyDict_GetItemString(element.ptr(), "attributes"));
-                    if (!attrs.is_valid() || !PyDict_Check(attrs.ptr())) {
-                        attrs = nb::dict();
-                        element["attributes"] = attrs;
-                    }
-                    attrs["_label"] = py::text_object(label);
-                }
+                for (auto& [position, label] :
+                     br::assign_spatial_labels(records.values, cands.values))
+                    py::set_path(records.objects[position], tarnwick::schema::kComputedLabelPath,
+                                 py::text_object(label));
             },
-            nb::arg("elements").none(), nb::arg("label_candidates").none())
+            nb::arg("elements").none(), nb::arg("label_candidates").none(),
+            nb::sig("def _assign_spatial_labels(self, elements: "
+                    "list[tarnwick.records.ElementDescriptor], "
+                    "label_candidates: list[tarnwick.records.LabelCandidate]) -> None"))
         .def_static(
             "_dedup_text_elements",
             [](nb::handle candidates) {
                 py::Records records = py::records_arg(candidates, "candidates");
                 return records.objects_at(br::dedup_text_positions(records.values));
             },
-            nb::arg("candidates").none())
+            nb::arg("candidates").none(),
+            nb::sig("def _dedup_text_elements(candidates: list[tarnwick.records.TextElement]) -> "
+                    "list[tarnwick.records.TextElement]"))
         .def(
             "_save_snapshot",
             [](DOMParser& self, nb::handle elements, nb::handle text_elements) {
@@ -333,5 +309,17 @@ NB_MODULE(pagereader, m) {
                 Value t = py::to_value(text_elements, "text_elements");
                 self.save_snapshot(e, t);
             },
-            nb::arg("elements").none(), nb::arg("text_elements").none());
+            nb::arg("elements").none(), nb::arg("text_elements").none(),
+            nb::sig("def _save_snapshot(self, elements: list[tarnwick.records.ElementDescriptor], "
+                    "text_elements: list[tarnwick.records.TextElement]) -> None"));
+}
+
+}  // namespace
+
+NB_MODULE(pagereader, m) {
+    py::prepare_module();
+    m.doc() = "Reads the live page into element descriptors and text elements.";
+    register_tables(m);
+    register_functions(m);
+    register_parser(m);
 }

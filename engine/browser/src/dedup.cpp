@@ -8,7 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 
 namespace tarnwick::browser {
 
@@ -20,32 +22,27 @@ struct Item {
     bool direct;
 };
 
-double coordinate(const Value& box, std::string_view key, std::size_t i) {
-    const Value* v = box.get(key);
-    if (!v || !v->is_number())
-        throw ValueError("candidates[" + std::to_string(i) + "]['bounding_box'] has no numeric '" +
-                         std::string(key) + "'");
-    return v->as_number();
-}
-
 std::vector<Item> read_items(const std::vector<Value>& candidates) {
     std::vector<Item> items;
     items.reserve(candidates.size());
+    ValueAccess access;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Value& c = candidates[i];
         if (!c.is_map()) throw TypeError("candidates[" + std::to_string(i) + "] must be a dict");
-        const Value* box = c.get("bounding_box");
+        const Value* box = c.get(key::bounding_box);
         if (!box || !box->is_map())
             throw ValueError("candidates[" + std::to_string(i) + "] has no bounding_box");
         Item it{};
-        it.x = coordinate(*box, "x", i);
-        it.y = coordinate(*box, "y", i);
-        it.w = coordinate(*box, "width", i);
-        it.h = coordinate(*box, "height", i);
+        const read::Box b =
+            read::numeric_box(access, box, Place("candidates", i).at(key::bounding_box));
+        it.x = b.x.as_double();
+        it.y = b.y.as_double();
+        it.w = b.width.as_double();
+        it.h = b.height.as_double();
         it.area = it.w * it.h;
-        const Value* t = c.get("text");
+        const Value* t = c.get(key::text);
         if (t && t->is_text()) it.text = t->as_text();
-        const Value* d = c.get("has_direct_text");
+        const Value* d = c.get(key::has_direct_text);
         it.direct = d && d->truthy();
         items.push_back(it);
     }
@@ -94,8 +91,9 @@ std::uint64_t cell_key(std::int64_t cx, std::int64_t cy) {
 }
 
 bool indexable(const Item& it) {
-    return std::isfinite(it.x) && std::isfinite(it.y) && std::isfinite(it.w) && std::isfinite(it.h) &&
-           it.w >= 0 && it.h >= 0 && std::fabs(it.x) + it.w < 1e12 && std::fabs(it.y) + it.h < 1e12;
+    return std::isfinite(it.x) && std::isfinite(it.y) && std::isfinite(it.w) &&
+           std::isfinite(it.h) && it.w >= 0 && it.h >= 0 && std::fabs(it.x) + it.w < 1e12 &&
+           std::fabs(it.y) + it.h < 1e12;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "tarnwick/browser/dedup.hpp"
 #include "tarnwick/browser/memory_page.hpp"
 #include "tarnwick/browser/scripts.hpp"
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 
 namespace tarnwick::browser {
@@ -34,7 +36,9 @@ std::string stripped(const std::optional<std::string>& s) {
     return s ? std::string(text::strip(*s)) : std::string();
 }
 
-std::string stripped(const Value& v) { return v.is_text() ? std::string(text::strip(v.as_text())) : std::string(); }
+std::string stripped(const Value& v) {
+    return v.is_text() ? std::string(text::strip(v.as_text())) : std::string();
+}
 
 double number_or_zero(const Value& box, std::string_view key) {
     const Value* v = box.get(key);
@@ -51,7 +55,8 @@ Value measured_box(Value box) {
 }
 
 bool has_area(const Value& box) {
-    return box.is_map() && number_or_zero(box, "width") > 0 && number_or_zero(box, "height") > 0;
+    return box.is_map() && number_or_zero(box, key::width) > 0 &&
+           number_or_zero(box, key::height) > 0;
 }
 
 // Boxes rounded in the page are whole numbers, whatever the transport made
@@ -79,21 +84,11 @@ void add_data_attributes(Element& el, Map& attrs) {
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-// One ElementDescriptor, keys in record order; `is_editable_field` only for
-// editable custom fields, between `is_enabled` and `xpath`.
 Value descriptor(Value tag, std::string text, Map attributes, Value box, bool visible, bool enabled,
                  bool editable_field, Value xpath) {
-    Map record;
-    record.reserve(8);
-    record.append("tag", std::move(tag));
-    record.append("text", Value(std::move(text)));
-    record.append("attributes", Value(std::move(attributes)));
-    record.append("bounding_box", std::move(box));
-    record.append("is_visible", Value(visible));
-    record.append("is_enabled", Value(enabled));
-    if (editable_field) record.append("is_editable_field", Value(true));
-    record.append("xpath", std::move(xpath));
-    return Value(std::move(record));
+    return schema::record(schema::ElementDescriptor{std::move(tag), std::move(text),
+                                                    std::move(attributes), std::move(box), visible,
+                                                    enabled, editable_field, std::move(xpath)});
 }
 
 }  // namespace
@@ -113,19 +108,21 @@ Sequence PageReader::main_pass() {
             const bool enabled = el.is_enabled();
             Value tag = el.evaluate(kTagNameJs);
             std::string content = stripped(el.inner_text());
-            if (content.empty()) content = stripped(el.attribute("value"));
+            if (content.empty()) content = stripped(el.attribute(key::value));
             Value box = measured_box(el.bounding_box());
             if (!has_area(box)) return;
-            if (!visible && !non_empty(el.attribute("aria-label")) && !non_empty(el.attribute("title"))) return;
+            if (!visible && !non_empty(el.attribute(key::aria_label)) &&
+                !non_empty(el.attribute(key::title)))
+                return;
             Map attrs = captured_attributes(el);
             add_data_attributes(el, attrs);
             Value xpath = el.evaluate(kXPathJs);
             if (tag.is_text() && (tag.as_text() == "input" || tag.as_text() == "textarea")) {
                 std::string label = field_label(el);
-                if (!label.empty()) attrs.set("_label", Value(std::move(label)));
+                if (!label.empty()) attrs.set(key::computed_label, Value(std::move(label)));
             }
-            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs), std::move(box),
-                                     visible, enabled, false, std::move(xpath)));
+            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs),
+                                     std::move(box), visible, enabled, false, std::move(xpath)));
         });
     }
     return out;
@@ -138,7 +135,7 @@ Sequence PageReader::custom_inputs() {
         per_element([&] {
             Element& el = *handle;
             Value tag = el.evaluate(kTagNameJs);
-            const std::string classes = el.attribute("class").value_or("");
+            const std::string classes = el.attribute(key::class_name).value_or("");
             if (!is_custom_input(text_or(&tag), classes)) return;
             Value box = measured_box(el.bounding_box());
             if (!has_area(box)) return;
@@ -148,9 +145,9 @@ Sequence PageReader::custom_inputs() {
             std::string content = stripped(el.inner_text());
             std::string label = field_label(el);
             Map attrs = captured_attributes(el);
-            if (!label.empty()) attrs.set("_label", Value(std::move(label)));
-            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs), std::move(box),
-                                     true, true, true, std::move(xpath)));
+            if (!label.empty()) attrs.set(key::computed_label, Value(std::move(label)));
+            out.push_back(descriptor(std::move(tag), std::move(content), std::move(attrs),
+                                     std::move(box), true, true, true, std::move(xpath)));
         });
     }
     return out;
@@ -168,24 +165,25 @@ Sequence PageReader::cursor_pointer_elements() {
     std::unordered_set<std::string> seen;
     for (const auto& item : items.as_sequence()) {
         if (!item.is_map()) continue;
-        std::string xpath(text_or(item.get("xpath")));
+        std::string xpath(text_or(item.get(key::xpath)));
         if (!seen.insert(xpath).second) continue;
         Map attrs;
-        if (auto cls = text_or(item.get("cls")); !cls.empty()) attrs.append("class", Value(cls));
-        if (auto aria = text_or(item.get("aria")); !aria.empty()) attrs.append("aria-label", Value(aria));
-        Map box;
-        box.append("x", whole_number(item.get("x")));
-        box.append("y", whole_number(item.get("y")));
-        box.append("width", whole_number(item.get("w")));
-        box.append("height", whole_number(item.get("h")));
-        out.push_back(descriptor(Value("button"), std::string(text_or(item.get("text"))), std::move(attrs),
-                                 Value(std::move(box)), true, true, false, Value(std::move(xpath))));
+        if (auto cls = text_or(item.get("cls")); !cls.empty())
+            attrs.append(std::string(key::class_name), Value(cls));
+        if (auto aria = text_or(item.get("aria")); !aria.empty())
+            attrs.append(std::string(key::aria_label), Value(aria));
+        Map box =
+            schema::bounding_box(whole_number(item.get(key::x)), whole_number(item.get(key::y)),
+                                 whole_number(item.get(key::w)), whole_number(item.get(key::h)));
+        out.push_back(descriptor(Value("button"), std::string(text_or(item.get(key::text))),
+                                 std::move(attrs), Value(std::move(box)), true, true, false,
+                                 Value(std::move(xpath))));
     }
     return out;
 }
 
 std::string PageReader::field_label(Element& el) {
-    if (std::string s = stripped(el.attribute("aria-label")); !s.empty()) return s;
+    if (std::string s = stripped(el.attribute(key::aria_label)); !s.empty()) return s;
 
     // The declared label of another element; a failing look-up just moves on.
     auto text_of_first = [this](const std::string& selector) -> std::string {
@@ -196,14 +194,16 @@ std::string PageReader::field_label(Element& el) {
         return {};
     };
     if (auto by = el.attribute("aria-labelledby"); non_empty(by))
-        if (std::string s = text_of_first(std::string("#").append(css_escape(*by))); !s.empty()) return s;
-    if (auto id = el.attribute("id"); non_empty(id))
-        if (std::string s = text_of_first(std::string("label[for=\"").append(css_escape(*id)).append("\"]"));
+        if (std::string s = text_of_first(std::string("#").append(css_escape(*by))); !s.empty())
+            return s;
+    if (auto id = el.attribute(key::id); non_empty(id))
+        if (std::string s =
+                text_of_first(std::string("label[for=\"").append(css_escape(*id)).append("\"]"));
             !s.empty())
             return s;
 
-    if (std::string s = stripped(el.attribute("placeholder")); !s.empty()) return s;
-    if (std::string s = stripped(el.attribute("title")); !s.empty()) return s;
+    if (std::string s = stripped(el.attribute(key::placeholder)); !s.empty()) return s;
+    if (std::string s = stripped(el.attribute(key::title)); !s.empty()) return s;
 
     for (auto script : {kPrecedingSiblingTextJs, kParentEarlierChildTextJs}) {
         try {
@@ -224,12 +224,11 @@ Sequence PageReader::label_candidates() {
             std::string content = stripped(el.inner_text());
             Value box = measured_box(el.bounding_box());
             if (content.empty() || !box.is_map()) return;
-            if (text::length(content) > kMaxLabelChars || number_or_zero(box, "height") > kMaxLabelHeight) return;
+            if (text::length(content) > kMaxLabelChars ||
+                number_or_zero(box, key::height) > kMaxLabelHeight)
+                return;
             if (!taken.insert(content).second) return;
-            Map candidate;
-            candidate.append("text", Value(std::move(content)));
-            candidate.append("bounding_box", std::move(box));
-            out.push_back(Value(std::move(candidate)));
+            out.push_back(schema::label_candidate(std::move(content), std::move(box)));
         });
     }
     return out;
@@ -249,20 +248,13 @@ Sequence PageReader::text_elements() {
             Value xpath = el.evaluate(kXPathJs);
             Map attrs;
             for (auto name : kTextAttributes)
-                if (auto v = el.attribute(name)) attrs.append(std::string(name), Value(std::move(*v)));
+                if (auto v = el.attribute(name))
+                    attrs.append(std::string(name), Value(std::move(*v)));
             add_data_attributes(el, attrs);
             const bool direct = el.evaluate(kDirectTextJs).truthy();
-            Map record;
-            record.reserve(8);
-            record.append("tag", std::move(tag));
-            record.append("text", Value(std::move(content)));
-            record.append("has_direct_text", Value(direct));
-            record.append("attributes", Value(std::move(attrs)));
-            record.append("bounding_box", std::move(box));
-            record.append("is_visible", Value(true));
-            record.append("is_enabled", Value(true));
-            record.append("xpath", std::move(xpath));
-            candidates.push_back(Value(std::move(record)));
+            candidates.push_back(schema::record(
+                schema::TextElement{std::move(tag), std::move(content), direct, std::move(attrs),
+                                    std::move(box), std::move(xpath)}));
         });
     }
     Sequence kept;
@@ -300,15 +292,22 @@ Sequence text_elements_in_one_call(Page& page) {
     return PageReader(captured).text_elements();
 }
 
+ReadMode read_mode(std::string_view setting) {
+    return setting == "bulk" ? ReadMode::bulk : ReadMode::handles;
+}
+
+PageRead read_page(Page& page, ReadMode mode) {
+    return mode == ReadMode::bulk ? read_in_one_call(page) : PageReader(page).read();
+}
+
+Sequence read_text_elements(Page& page, ReadMode mode) {
+    return mode == ReadMode::bulk ? text_elements_in_one_call(page)
+                                  : PageReader(page).text_elements();
+}
+
 std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence& elements,
                                                                        const Sequence& candidates) {
-    auto number = [](const Value& box, std::string_view key, const char* what, std::size_t i) {
-        const Value* v = box.get(key);
-        if (!v || !v->is_number())
-            throw ValueError(std::string(what) + "[" + std::to_string(i) + "]['bounding_box'] has no numeric '" +
-                             std::string(key) + "'");
-        return v->as_number();
-    };
+    ValueAccess access;
     struct Candidate {
         double x, right, bottom;
         std::string_view text;
@@ -316,13 +315,14 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
     std::vector<Candidate> cands;
     cands.reserve(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const Value* box = candidates[i].get("bounding_box");
+        const Value* box = candidates[i].get(key::bounding_box);
         if (!box || !box->is_map())
             throw ValueError("label_candidates[" + std::to_string(i) + "] has no bounding_box");
-        const double x = number(*box, "x", "label_candidates", i);
-        cands.push_back({x, x + number(*box, "width", "label_candidates", i),
-                         number(*box, "y", "label_candidates", i) + number(*box, "height", "label_candidates", i),
-                         text_or(candidates[i].get("text"))});
+        const read::Box b =
+            read::numeric_box(access, box, Place("label_candidates", i).at(key::bounding_box));
+        const double x = b.x.as_double();
+        cands.push_back({x, x + b.width.as_double(), b.y.as_double() + b.height.as_double(),
+                         text_or(candidates[i].get(key::text))});
     }
 
     // The nearest candidate above is the one with the lowest bottom edge not
@@ -333,21 +333,26 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
     order.reserve(cands.size());
     for (std::size_t c = 0; c < cands.size(); ++c)
         if (!std::isnan(cands[c].bottom)) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return cands[a].bottom > cands[b].bottom; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return cands[a].bottom > cands[b].bottom;
+    });
 
     std::vector<std::pair<std::size_t, std::string>> labelled;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         Value& element = elements[i];
-        if (!element.is_map()) throw TypeError("elements[" + std::to_string(i) + "] must be a dict");
-        const Value* attrs = element.get("attributes");
-        if (attrs && !text_or(attrs->get("_label")).empty()) continue;
-        const Value* box = element.get("bounding_box");
+        if (!element.is_map())
+            throw TypeError("elements[" + std::to_string(i) + "] must be a dict");
+        const Value* attrs = element.get(key::attributes);
+        if (attrs && !text_or(attrs->get(key::computed_label)).empty()) continue;
+        const Value* box = element.get(key::bounding_box);
         if (!box || box->is_null()) continue;
-        if (!box->is_map()) throw ValueError("elements[" + std::to_string(i) + "]['bounding_box'] is not a dict");
-        const double x = number(*box, "x", "elements", i);
-        const double width = number(*box, "width", "elements", i);
-        const double top = number(*box, "y", "elements", i);
+        if (!box->is_map())
+            throw ValueError("elements[" + std::to_string(i) + "]['bounding_box'] is not a dict");
+        const Place at = Place("elements", i);
+        const Place box_at = at.at(key::bounding_box);
+        const double x = read::numeric_coordinate(access, box, key::x, box_at).as_double();
+        const double width = read::numeric_coordinate(access, box, key::width, box_at).as_double();
+        const double top = read::numeric_coordinate(access, box, key::y, box_at).as_double();
         std::string_view best_text;
         auto from = std::partition_point(order.begin(), order.end(),
                                          [&](std::size_t c) { return cands[c].bottom > top; });
@@ -361,9 +366,7 @@ std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence&
             }
         }
         if (best_text.empty()) continue;
-        Value* target = element.as_map().find("attributes");
-        if (!target || !target->is_map()) target = &element.as_map().set("attributes", Value(Map{}));
-        target->as_map().set("_label", Value(best_text));
+        set_path(element.as_map(), schema::kComputedLabelPath, Value(best_text));
         labelled.emplace_back(i, std::string(best_text));
     }
     return labelled;

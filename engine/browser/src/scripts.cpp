@@ -1,111 +1,77 @@
 #include "tarnwick/browser/scripts.hpp"
 
 #include <string>
+#include <vector>
+
+#include "page_scripts.hpp"
 
 namespace tarnwick::browser {
 
+namespace {
+
+std::string joined(std::string_view separator, auto&& parts) {
+    std::string s;
+    for (std::string_view part : parts) {
+        if (!s.empty()) s += separator;
+        s += part;
+    }
+    return s;
+}
+
+// A JS string literal of an ASCII text without control characters.
+std::string js_string(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
 const std::string& interactable_selector() {
     static const std::string selector = [] {
-        std::string s;
-        auto add = [&s](std::string_view part) {
-            if (!s.empty()) s += ", ";
-            s += part;
-        };
-        for (auto tag : kNativeTags) add(tag);
-        for (auto role : kAriaRoles) add("[role=\"" + std::string(role) + "\"]");
-        add("img[alt]");
-        add("img[data-testid]");
-        add("[data-testid]");
-        return s;
+        std::vector<std::string> parts(kNativeTags.begin(), kNativeTags.end());
+        for (auto role : kAriaRoles) parts.push_back("[role=\"" + std::string(role) + "\"]");
+        for (auto extra : {"img[alt]", "img[data-testid]", "[data-testid]"})
+            parts.emplace_back(extra);
+        return joined(", ", parts);
     }();
     return selector;
 }
 
 const std::string& text_selector() {
-    static const std::string selector = [] {
-        std::string s;
-        for (auto tag : kTextTags) {
-            if (!s.empty()) s += ", ";
-            s += tag;
-        }
-        return s;
-    }();
+    static const std::string selector = joined(", ", kTextTags);
     return selector;
 }
 
-const std::string_view kTagNameJs = "el => el.tagName.toLowerCase()";
+const std::string_view kTagNameJs = js::kTagName;
+const std::string_view kDataAttributesJs = js::kDataAttributes;
+const std::string_view kXPathJs = js::kElementPath;
+const std::string_view kDirectTextJs = js::kDirectText;
+const std::string_view kPrecedingSiblingTextJs = js::kPrecedingSiblingText;
+const std::string_view kParentEarlierChildTextJs = js::kParentEarlierChildText;
 
-const std::string_view kDataAttributesJs =
-    "el => Object.fromEntries(Array.from(el.attributes).filter(a => a.name.startsWith('data-'))"
-    ".map(a => [a.name, a.value]))";
-
-const std::string_view kXPathJs = R"JS(el => {
-  const parts = [];
-  for (let node = el; node && node.nodeType === 1; node = node.parentElement) {
-    let position = 1;
-    for (let s = node.previousElementSibling; s; s = s.previousElementSibling)
-      if (s.tagName === node.tagName) position++;
-    parts.unshift(node.tagName.toLowerCase() + '[' + position + ']');
-  }
-  return '/' + parts.join('/');
-})JS";
-
-const std::string_view kDirectTextJs =
-    "el => Array.from(el.childNodes).some(n => n.nodeType === 3 && n.textContent.trim().length > 0)";
-
-const std::string_view kPrecedingSiblingTextJs = R"JS(el => {
-  for (let s = el.previousElementSibling; s; s = s.previousElementSibling) {
-    const own = Array.from(s.childNodes)
-      .filter(n => n.nodeType === 3)
-      .map(n => n.textContent.trim())
-      .filter(t => t.length > 0)
-      .join(' ');
-    if (own && own.length < 50) return own;
-    const first = s.firstElementChild;
-    if (first) {
-      const t = (first.textContent || '').trim();
-      if (t && t.length < 50) return t;
-    }
-  }
-  return null;
-})JS";
-
-const std::string_view kParentEarlierChildTextJs = R"JS(el => {
-  const parent = el.parentElement;
-  if (!parent) return null;
-  for (const child of parent.children) {
-    if (child === el) break;
-    const t = (child.textContent || '').trim();
-    if (t && t.length < 50) return t;
-  }
-  return null;
-})JS";
-
-// The clickable-container scan computes paths exactly as the element-path
-// function does, so it embeds that function rather than a copy of it.
-static const std::string cursor_pointer_js = std::string(R"JS(() => {
-  const items = [];
-  const seen = new Set();
-  const pathOf = )JS") + std::string(kXPathJs) + R"JS(;
-  for (const el of document.querySelectorAll('div, span, li, td')) {
-    if (getComputedStyle(el).cursor !== 'pointer') continue;
-    const text = (el.innerText || '').trim();
-    if (!text || text.length > 60) continue;
-    if (el.querySelectorAll('*').length > 10) continue;
-    const r = el.getBoundingClientRect();
-    if (r.width <= 0 || r.height <= 0) continue;
-    const xpath = pathOf(el);
-    if (seen.has(xpath)) continue;
-    seen.add(xpath);
-    items.push({
-      tag: el.tagName.toLowerCase(), text, xpath,
-      x: Math.round(r.left), y: Math.round(r.top), w: Math.round(r.width), h: Math.round(r.height),
-      cls: typeof el.className === 'string' ? el.className : '',
-      aria: el.getAttribute('aria-label') || '',
-    });
-  }
-  return items;
-})JS";
+// The clickable-container scan reading the page directly, with paths as the
+// element-path function computes them.
+static const std::string cursor_pointer_js =
+    "() => (" + std::string(js::kClickableContainers) +
+    ")(el => getComputedStyle(el), el => el.innerText, el => el.getBoundingClientRect(), " +
+    std::string(js::kElementPath) + ")";
 const std::string_view kCursorPointerJs = cursor_pointer_js;
+
+const std::string& bulk_read_js() {
+    static const std::string script = [] {
+        std::vector<std::string> selectors{
+            js_string(interactable_selector()), js_string(kCustomInputSelector),
+            js_string(kLabelCandidateSelector), js_string(text_selector())};
+        return "() => (" + std::string(js::kBulkRead) + ")([" + joined(", ", selectors) + "], " +
+               std::string(js::kPrecedingSiblingText) + ", " +
+               std::string(js::kParentEarlierChildText) + ", " +
+               std::string(js::kClickableContainers) + ")";
+    }();
+    return script;
+}
 
 }  // namespace tarnwick::browser

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tarnwick/core/json.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 
 namespace tarnwick::browser {
@@ -29,7 +30,8 @@ std::string snapshot_slug(std::string_view url) {
     std::string slug = text::replace_all(text::replace_all(url, "://", "_"), "/", "_");
     // Cut at a code-point boundary after 60 characters.
     std::size_t pos = 0;
-    for (std::size_t n = 0; n < kSlugChars && pos < slug.size(); ++n) text::next_code_point(slug, pos);
+    for (std::size_t n = 0; n < kSlugChars && pos < slug.size(); ++n)
+        text::next_code_point(slug, pos);
     slug.resize(pos);
     return slug;
 }
@@ -40,17 +42,23 @@ std::string snapshot_file_name(std::string_view url, const std::tm& local) {
     return std::string(stamp) + "_" + snapshot_slug(url) + ".json";
 }
 
-std::string snapshot_document(std::string_view url, const Value& elements, const Value& text_elements) {
+std::string snapshot_document(std::string_view url, const Value& elements,
+                              const Value& text_elements) {
     Map doc;
-    doc.append("url", Value(url));
-    doc.append("elements", elements);
-    doc.append("text_elements", text_elements);
+    doc.append(std::string(key::url), Value(url));
+    doc.append(std::string(key::elements), elements);
+    doc.append(std::string(key::text_elements), text_elements);
     return json::dumps(Value(std::move(doc)), 2);
+}
+
+std::string snapshot_notice(std::string_view path) {
+    return "  [DOM snapshot saved \u2192 " + std::string(path) + "]";
 }
 
 std::string write_snapshot(std::string_view directory, std::string_view url, const Value& elements,
                            const Value& text_elements) {
-    if (!directory.empty()) std::filesystem::create_directories(std::filesystem::path(std::string(directory)));
+    if (!directory.empty())
+        std::filesystem::create_directories(std::filesystem::path(std::string(directory)));
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -1,30 +1,24 @@
-#include "tarnwick/core/errors.hpp"
 #include "tarnwick/gridfinder/entries.hpp"
+
+#include "tarnwick/core/errors.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 namespace tarnwick::gridfinder {
 
-std::string_view coord_name(Coord c) {
-    switch (c) {
-        case Coord::x: return "x";
-        case Coord::y: return "y";
-        case Coord::w: return "w";
-        case Coord::h: return "h";
-        case Coord::cx: return "cx";
-        case Coord::cy: return "cy";
-        case Coord::x2: return "x2";
-        case Coord::y2: return "y2";
-    }
-    return "?";
+Key coord_key(Coord c) {
+    static constexpr Key keys[] = {key::x,  key::y,  key::w,  key::h,
+                                   key::cx, key::cy, key::x2, key::y2};
+    return keys[static_cast<int>(c)];
 }
 
-std::string_view attribute_name(AnchorAttribute a) {
-    switch (a) {
-        case AnchorAttribute::aria_label: return "aria-label";
-        case AnchorAttribute::label: return "_label";
-        case AnchorAttribute::placeholder: return "placeholder";
-    }
-    return "?";
+Key attribute_key(AnchorAttribute a) {
+    static constexpr Key keys[] = {key::aria_label, key::computed_label, key::placeholder};
+    return keys[static_cast<int>(a)];
 }
+
+std::string_view coord_name(Coord c) { return coord_key(c).name; }
+
+std::string_view attribute_name(AnchorAttribute a) { return attribute_key(a).name; }
 
 Number coordinate(const Entries& m, std::size_t i, Coord c) {
     if (std::optional<Number> n = m.coordinate(i, c)) return *n;

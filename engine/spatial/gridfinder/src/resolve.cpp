@@ -113,4 +113,20 @@ Resolution resolve(const Entries& m, std::string_view target) {
     return r;
 }
 
+schema::ResolutionResult result_record(const Resolution& r) {
+    schema::ResolutionResult out;
+    if (!r.resolved()) return out;
+    out.resolved = true;
+    out.element = schema::ElementRef{0, r.element};
+    if (r.kind == Resolution::Kind::relation) {
+        out.details.append(std::string(key::anchor_text), Value(r.anchor_text));
+        out.details.append(std::string(key::ordinal), Value(r.ordinal));
+        out.details.append(std::string(key::type_relaxed), Value(r.type_relaxed));
+        out.details.append(std::string(key::actual_type),
+                           r.actual_type ? Value(*r.actual_type) : Value());
+    }
+    for (std::size_t c : r.candidates) out.candidates.push_back(schema::ElementRef{0, c});
+    return out;
+}
+
 }  // namespace tarnwick::gridfinder

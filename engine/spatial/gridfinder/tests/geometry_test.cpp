@@ -1,9 +1,10 @@
+#include "tarnwick/gridfinder/geometry.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
 #include "tarnwick/core/errors.hpp"
-#include "tarnwick/gridfinder/geometry.hpp"
-#include "tarnwick/gridfinder/value_entries.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::gridfinder;
@@ -27,7 +28,8 @@ TEST(GridGeometry, CentreDistanceIsEuclidean) {
 }
 
 TEST(GridGeometry, DomDistanceCountsEveryEqualPosition) {
-    EXPECT_EQ(dom_distance("/html[1]/body[1]/div[1]/span[1]", "/html[1]/body[1]/div[2]/span[1]"), 2u);
+    EXPECT_EQ(dom_distance("/html[1]/body[1]/div[1]/span[1]", "/html[1]/body[1]/div[2]/span[1]"),
+              2u);
     EXPECT_EQ(dom_distance("/html[1]/body[1]", "/html[1]/body[1]"), 0u);
     EXPECT_EQ(dom_distance("/html[1]/body[1]/div[1]", ""), 4u);
     EXPECT_EQ(dom_distance("", ""), 0u);

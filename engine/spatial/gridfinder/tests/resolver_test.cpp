@@ -1,10 +1,10 @@
+#include "tarnwick/gridfinder/resolver.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
 #include "tarnwick/core/errors.hpp"
-#include "tarnwick/gridfinder/matrix_table.hpp"
-#include "tarnwick/gridfinder/resolver.hpp"
-#include "tarnwick/gridfinder/value_entries.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::gridfinder;
@@ -34,11 +34,13 @@ TEST(GridFindAnchor, TextTierWinsBeforeInteractablePreference) {
 }
 
 TEST(GridFindAnchor, SmallestBoxThenReadingOrder) {
-    Sequence m = matrix({entry("button", "OK", {0, 0, 20, 20}), entry("button", "OK", {0, 30, 10, 10}),
-                         entry("button", "OK", {0, 50, 10, 10})});
+    Sequence m =
+        matrix({entry("button", "OK", {0, 0, 20, 20}), entry("button", "OK", {0, 30, 10, 10}),
+                entry("button", "OK", {0, 50, 10, 10})});
     EXPECT_EQ(find_anchor(ValueEntries(m), "ok"), 1u);
     // Missing sizes count as 999 each.
-    Sequence unsized = matrix({entry("button", "OK", {0, 0, 1000, 1000}), Value(Map{{"text", "OK"}, {"position", Map{}}})});
+    Sequence unsized = matrix({entry("button", "OK", {0, 0, 1000, 1000}),
+                               Value(Map{{"text", "OK"}, {"position", Map{}}})});
     EXPECT_EQ(find_anchor(ValueEntries(unsized), "ok"), 1u);
 }
 
@@ -52,8 +54,9 @@ TEST(GridFindAnchor, PrefixTiersOnlyWhenNothingMatchesExactly) {
     exact.push_back(entry("button", "Cart", {0, 60, 50, 50}));
     exact = matrix(exact);
     EXPECT_EQ(find_anchor(ValueEntries(exact), "cart"), 3u);
-    Sequence by_attribute = matrix({entry("button", "Cart (3)", {0, 0, 10, 10}),
-                                    entry("input", "", {0, 20, 10, 10}, {{"placeholder", "CART"}})});
+    Sequence by_attribute =
+        matrix({entry("button", "Cart (3)", {0, 0, 10, 10}),
+                entry("input", "", {0, 20, 10, 10}, {{"placeholder", "CART"}})});
     EXPECT_EQ(find_anchor(ValueEntries(by_attribute), "cart"), 1u);
     Sequence by_attribute_prefix =
         matrix({entry("input", "", {0, 20, 10, 10}, {{"_label", "Cart total"}})});
@@ -79,7 +82,8 @@ TEST(GridRank, DirectionsFilterAndOrder) {
     ValueEntries e(m);
     auto cands = all_but(m, 0);
     using V = std::vector<std::string>;
-    EXPECT_EQ(texts(m, rank(e, cands, 0, "below", {})), (V{"below-touch", "below-far", "below-left-39"}));
+    EXPECT_EQ(texts(m, rank(e, cands, 0, "below", {})),
+              (V{"below-touch", "below-far", "below-left-39"}));
     EXPECT_EQ(texts(m, rank(e, cands, 0, "above", {})), (V{"above"}));
     EXPECT_EQ(texts(m, rank(e, cands, 0, "left", {})), (V{"left"}));
     EXPECT_EQ(texts(m, rank(e, cands, 0, "right", {})), (V{"right-near", "right-far"}));
@@ -100,7 +104,8 @@ TEST(GridRank, NearLimitsDistanceAndTreeSteps) {
         entry("button", "anchor", {0, 0, 10, 10}, {}, false, deep),
         entry("button", "at-300", {180, 240, 10, 10}, {}, false, deep),  // 3-4-5 × 60
         entry("button", "beyond", {181, 240, 10, 10}, {}, false, deep),
-        entry("button", "close", {10, 0, 10, 10}, {}, false, "/html[1]/x[1]/y[1]/z[1]/a[1]/b[1]/c[1]/d[1]/e[1]"),
+        entry("button", "close", {10, 0, 10, 10}, {}, false,
+              "/html[1]/x[1]/y[1]/z[1]/a[1]/b[1]/c[1]/d[1]/e[1]"),
         entry("button", "too-deep", {5, 0, 10, 10}, {}, false,
               "/html[1]/x[1]/y[1]/z[1]/a[1]/b[1]/c[1]/d[1]/e[1]/f[1]"),
         entry("button", "no-path", {1, 1, 10, 10}, {}, false, ""),
@@ -111,8 +116,9 @@ TEST(GridRank, NearLimitsDistanceAndTreeSteps) {
 }
 
 TEST(GridResolve, RelationRelaxesTypeOnlyWhenTheTypeExists) {
-    Sequence m = matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20}),
-                         entry("link", "Help", {500, 500, 50, 20})});
+    Sequence m =
+        matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20}),
+                entry("link", "Help", {500, 500, 50, 20})});
     ValueEntries e(m);
     Resolution r = resolve(e, "link below Cart");
     ASSERT_EQ(r.kind, Resolution::Kind::relation);
@@ -121,12 +127,14 @@ TEST(GridResolve, RelationRelaxesTypeOnlyWhenTheTypeExists) {
     EXPECT_EQ(r.actual_type, "button");
     EXPECT_EQ(r.anchor_text, "Cart");
 
-    Sequence no_links = matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20})});
+    Sequence no_links =
+        matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20})});
     EXPECT_FALSE(resolve(ValueEntries(no_links), "link below Cart").resolved());
 }
 
 TEST(GridResolve, OrdinalOnlyPrefersExactTexts) {
-    Sequence m = matrix({entry("button", "Submit", {0, 0, 10, 10}), entry("button", "Cancel", {0, 20, 10, 10}),
+    Sequence m = matrix({entry("button", "Submit", {0, 0, 10, 10}),
+                         entry("button", "Cancel", {0, 20, 10, 10}),
                          entry("button", "Submit order", {0, 40, 10, 10}),
                          entry("button", "Submit", {0, 60, 10, 10})});
     ValueEntries e(m);
@@ -138,18 +146,4 @@ TEST(GridResolve, OrdinalOnlyPrefersExactTexts) {
     EXPECT_EQ(third.element, 3u);  // contained words: Submit, Submit order, Submit
     EXPECT_EQ(third.candidates, (std::vector<std::size_t>{0, 2, 3}));
     EXPECT_FALSE(resolve(e, "fifth button").resolved());
-}
-
-TEST(GridResolve, TableAgreesWithLazyReader) {
-    Sequence m = matrix({entry("button", "Cart", {0, 0, 50, 20}), entry("button", "Buy", {0, 40, 50, 20}),
-                         entry("span", "Total", {100, 0, 40, 20}, {}, true)});
-    MatrixTable table(m);
-    ValueEntries lazy(m);
-    for (std::string_view phrase : {"button below Cart", "first button", "button next to Total", "Save"}) {
-        Resolution a = resolve(table, phrase), b = resolve(lazy, phrase);
-        EXPECT_EQ(a.kind, b.kind) << phrase;
-        EXPECT_EQ(a.candidates, b.candidates) << phrase;
-    }
-    Sequence broken{Map{{"index", 0}}};
-    EXPECT_THROW(MatrixTable{broken}, ValueError);
 }

@@ -2,13 +2,13 @@
 // the matching functions and DOMStrategy. Records are converted on the way
 // in (only the keys the rules read, only for the sequences a path reads) and
 // results hand back the caller's own record objects.
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/core/py_records.hpp"
 #include "tarnwick/core/python.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
@@ -21,43 +21,12 @@ using namespace tarnwick::textfinder;
 
 namespace {
 
-std::string_view str_view(PyObject* o) {
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
-    if (!data) {
-        PyErr_Clear();
-        return {};
-    }
-    return {data, static_cast<std::size_t>(size)};
-}
-
-std::string key_text(PyObject* key, const char* owner, const char* where = "") {
+std::string key_text(PyObject* key, const std::string& owner) {
     std::string out;
     if (!py::read_str(key, out))
-        py::raise_type_error(std::string(owner) + where + " has a key of type " +
-                             Py_TYPE(key)->tp_name + "; record keys must be str");
+        py::raise_type_error(owner + " has a key of type " + Py_TYPE(key)->tp_name +
+                             "; record keys must be str");
     return out;
-}
-
-unsigned key_bit(std::string_view key) {
-    namespace k = record_keys;
-    switch (key.size()) {
-        case 3: return key == "tag" ? k::tag : 0;
-        case 4: return key == "text" ? k::text : 0;
-        case 5: return key == "xpath" ? k::xpath : 0;
-        case 10:
-            return key == "attributes"   ? k::attributes
-                   : key == "is_visible" ? k::is_visible
-                   : key == "is_enabled" ? k::is_enabled
-                                         : 0;
-        case 12: return key == "bounding_box" ? k::bounding_box : 0;
-        case 17: return key == "is_editable_field" ? k::is_editable_field : 0;
-        default: return 0;
-    }
-}
-
-bool read_attribute(std::string_view key) {
-    return in_table(kMatchAttributes, key) || key == "class" || key == "id" || key == "role";
 }
 
 // The attributes map with the entries the rules read. Of data- attributes
@@ -69,11 +38,17 @@ Value attributes_value(PyObject* attributes, const char* owner) {
     Py_ssize_t pos = 0;
     PyObject *key, *item;
     while (PyDict_Next(attributes, &pos, &key, &item)) {
-        std::string name = key_text(key, owner, "['attributes']");
-        if (name.starts_with("data-") && name != "data-testid")
-            map.append(std::move(name), Value());
-        else if (read_attribute(name))
-            map.append(std::move(name), py::to_value(item, owner));
+        std::string name = key_text(key, tarnwick::member(owner, key::attributes));
+        switch (attribute_use(name)) {
+            case AttributeUse::name_only:
+                map.append(std::move(name), Value());
+                break;
+            case AttributeUse::value:
+                map.append(std::move(name), py::to_value(item, owner));
+                break;
+            case AttributeUse::skip:
+                break;
+        }
     }
     return Value(std::move(map));
 }
@@ -95,9 +70,9 @@ Value record_value(PyObject* record, const char* sequence, std::size_t index,
     PyObject *key, *item;
     while (PyDict_Next(record, &pos, &key, &item)) {
         if (!PyUnicode_Check(key)) key_text(key, owner);
-        std::string_view name = str_view(key);
+        std::string_view name = py::str_view(key).value_or(std::string_view());
         if (!(key_bit(name) & keys)) continue;
-        if (name == "attributes")
+        if (name == key::attributes)
             map.append(std::string(name), attributes_value(item, owner));
         else
             map.append(std::string(name), py::to_value(item, owner));
@@ -107,22 +82,13 @@ Value record_value(PyObject* record, const char* sequence, std::size_t index,
 
 // A list or tuple of record dicts from Python, converted on first use.
 class PyRecords {
-public:
+  public:
     PyRecords(nb::handle sequence, const char* name, bool optional = false,
               unsigned keys = record_keys::all)
         : name_(name), keys_(keys) {
         if (optional && sequence.is_none()) return;
-        if (!py::is_sequence(sequence))
-            py::raise_type_error(std::string(name) + " must be a list of dicts, not " +
-                                 py::kind_name(sequence));
+        objects_ = py::items_arg(sequence, name);
         owner_ = nb::borrow(sequence);
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(sequence.ptr());
-        PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
-        objects_.assign(items, items + n);
-        for (std::size_t i = 0; i < objects_.size(); ++i)
-            if (!PyDict_Check(objects_[i]))
-                py::raise_type_error(std::string(name) + "[" + std::to_string(i) +
-                                     "] must be a dict, not " + Py_TYPE(objects_[i])->tp_name);
         identities_.assign(objects_.begin(), objects_.end());
     }
 
@@ -142,7 +108,7 @@ public:
 
     nb::object object(std::size_t i) const { return nb::borrow(objects_[i]); }
 
-private:
+  private:
     const char* name_;
     unsigned keys_;
     nb::object owner_;  // keeps the borrowed items alive for the call
@@ -163,100 +129,40 @@ struct Inputs {
 };
 
 nb::dict result_dict(const Resolution& r, const Inputs& inputs) {
-    nb::object element = r.element ? inputs.object(*r.element) : nb::none();
-    nb::list candidates;
-    for (ElementRef ref : r.candidates) candidates.append(inputs.object(ref));
-    nb::dict out;
-    out["resolved"] = nb::bool_(r.resolved);
-    if (r.shape == ResultShape::Verification) out["verified"] = nb::bool_(r.verified);
-    out["confidence"] = nb::float_(r.confidence());
-    out["element"] = element;
-    if (r.shape == ResultShape::Verification) out["state"] = py::to_python(Value(r.state));
-    if (r.shape == ResultShape::Extraction) out["extracted"] = py::text_object(r.extracted);
-    out["candidates"] = candidates;
-    return out;
+    return py::result_object(result_record(r), [&](tarnwick::schema::ElementRef ref) {
+        return (ref.source == 0 ? inputs.dom : inputs.text)->object(ref.index);
+    });
 }
 
 bool bool_arg(nb::handle h, const char* name) {
-    if (!PyBool_Check(h.ptr()))
-        py::raise_type_error(std::string(name) + " must be bool, not " + py::kind_name(h));
+    if (!PyBool_Check(h.ptr())) py::wrong_kind(name, "bool", h);
     return h.ptr() == Py_True;
 }
 
 Value element_arg(nb::handle h) {
-    if (!PyDict_Check(h.ptr()))
-        py::raise_type_error(std::string("element must be a dict, not ") + py::kind_name(h));
-    return record_value(h.ptr(), "element", kLoneRecord);
-}
-
-// A text key of the instruction: absent gives the empty text.
-std::string instruction_text(nb::handle instruction, const char* key) {
-    PyObject* v = PyDict_GetItemString(instruction.ptr(), key);
-    if (!v) return {};
-    std::string out;
-    if (!py::read_str(v, out))
-        py::raise_type_error(std::string("parsed_instruction['") + key + "'] must be str, not " +
-                             Py_TYPE(v)->tp_name);
-    return out;
-}
-
-// The ordinal, absent giving 1. Integers beyond 64 bits are clamped: any
-// such ordinal already lies past either end of the matches.
-std::int64_t instruction_ordinal(nb::handle instruction) {
-    PyObject* v = PyDict_GetItemString(instruction.ptr(), "ordinal");
-    if (!v) return 1;
-    if (!PyLong_Check(v))
-        py::raise_type_error(std::string("parsed_instruction['ordinal'] must be int, not ") +
-                             Py_TYPE(v)->tp_name);
-    int overflow = 0;
-    long long n = PyLong_AsLongLongAndOverflow(v, &overflow);
-    if (overflow > 0) return INT64_MAX;
-    if (overflow < 0) return INT64_MIN;
-    return n;
+    return record_value(py::dict_arg(h, "element"), "element", kLoneRecord);
 }
 
 Instruction instruction_arg(nb::handle h) {
-    if (!PyDict_Check(h.ptr()))
-        py::raise_type_error(std::string("parsed_instruction must be a dict, not ") +
-                             py::kind_name(h));
-    Instruction ins;
-    ins.action = instruction_text(h, "action");
-    ins.target = instruction_text(h, "target");
-    if (ins.action == "verify_spatial_text") ins.value = instruction_text(h, "value");
-    static constexpr std::string_view routed[] = {
-        "verify_spatial_text", "extract_text_spatial", "find_text",        "find_exact_text",
-        "verify_present",      "verify_visible",       "verify_enabled",   "verify_disabled",
-        "verify_text_present", "verify_text_visible"};
-    if (std::find(std::begin(routed), std::end(routed), ins.action) == std::end(routed))
-        ins.ordinal = instruction_ordinal(h);
-    return ins;
-}
-
-nb::set string_set(std::span<const std::string_view> words) {
-    nb::set out;
-    for (auto w : words) out.add(py::text_object(w));
-    return out;
+    py::PyAccess access;
+    return read_instruction(access, h.ptr());
 }
 
 struct PyDOMStrategy {};
 
 const DOMStrategy kStrategy;
 
-}  // namespace
-
-NB_MODULE(textfinder, m) {
-    py::prepare_module();
-
-    m.attr("_TYPE_DESCRIPTORS") = string_set(kTypeDescriptors);
-    nb::list match_attributes;
-    for (auto a : kMatchAttributes) match_attributes.append(py::text_object(a));
-    m.attr("_MATCH_ATTRIBUTES") = match_attributes;
-    m.attr("_TEXT_ONLY_TAGS") = string_set(kTextOnlyTags);
+void register_tables(nb::module_& m) {
+    m.attr("_TYPE_DESCRIPTORS") = py::text_set(kTypeDescriptors);
+    m.attr("_MATCH_ATTRIBUTES") = py::text_list(kMatchAttributes);
+    m.attr("_TEXT_ONLY_TAGS") = py::text_set(kTextOnlyTags);
     m.attr("_DOM_DISTANCE_THRESHOLD") = kDomDistanceThreshold;
-    m.attr("_TYPEABLE_TAGS") = string_set(kTypeableTags);
-    m.attr("_TYPEABLE_ROLES") = string_set(kTypeableRoles);
-    m.attr("_SELECTABLE_TAGS") = string_set(kSelectableTags);
+    m.attr("_TYPEABLE_TAGS") = py::text_set(kTypeableTags);
+    m.attr("_TYPEABLE_ROLES") = py::text_set(kTypeableRoles);
+    m.attr("_SELECTABLE_TAGS") = py::text_set(kSelectableTags);
+}
 
+void register_functions(nb::module_& m) {
     m.def(
         "_strip_type_descriptors",
         [](nb::handle target) -> nb::object {
@@ -265,18 +171,20 @@ NB_MODULE(textfinder, m) {
             if (stripped == t) return nb::borrow(target);
             return py::text_object(stripped);
         },
-        nb::arg("target").none(),
+        nb::arg("target").none(), nb::sig("def _strip_type_descriptors(target: str) -> str"),
         "Removes element-type words (button, field, ...) from both ends of a target phrase.");
     m.def(
         "_searchable_strings",
         [](nb::handle element, nb::handle include_label) {
             nb::list out;
-            for (const auto& s : searchable_strings(element_arg(element),
-                                                    bool_arg(include_label, "include_label")))
+            for (const auto& s :
+                 searchable_strings(element_arg(element), bool_arg(include_label, "include_label")))
                 out.append(py::text_object(s));
             return out;
         },
         nb::arg("element").none(), nb::arg("include_label").none() = false,
+        nb::sig("def _searchable_strings(element: tarnwick.records.ElementDescriptor | "
+                "tarnwick.records.TextElement, include_label: bool = False) -> list[str]"),
         "The human-readable strings of an element a target is matched against, in order.");
     m.def(
         "_matches_element",
@@ -287,6 +195,8 @@ NB_MODULE(textfinder, m) {
         },
         nb::arg("target").none(), nb::arg("element").none(),
         nb::arg("include_label").none() = false,
+        nb::sig("def _matches_element(target: str, element: tarnwick.records.ElementDescriptor | "
+                "tarnwick.records.TextElement, include_label: bool = False) -> bool"),
         "Whether some lower-cased surface of the element contains the normalised target.");
     m.def(
         "_exact_matches_element",
@@ -297,6 +207,9 @@ NB_MODULE(textfinder, m) {
         },
         nb::arg("target").none(), nb::arg("element").none(),
         nb::arg("include_label").none() = false,
+        nb::sig("def _exact_matches_element(target: str, element: "
+                "tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, "
+                "include_label: bool = False) -> bool"),
         "Whether some lower-cased, trimmed surface of the element equals the normalised target.");
     m.def(
         "_dom_distance",
@@ -304,6 +217,7 @@ NB_MODULE(textfinder, m) {
             return dom_distance(py::text_arg(a, "xpath_a"), py::text_arg(b, "xpath_b"));
         },
         nb::arg("xpath_a").none(), nb::arg("xpath_b").none(),
+        nb::sig("def _dom_distance(xpath_a: str, xpath_b: str) -> int"),
         "Tree steps between two elements given their absolute element paths.");
     m.def(
         "_filter_by_action",
@@ -318,8 +232,13 @@ NB_MODULE(textfinder, m) {
             return out;
         },
         nb::arg("action").none(), nb::arg("elements").none(),
+        nb::sig("def _filter_by_action(action: str, elements: "
+                "list[tarnwick.records.ElementDescriptor]) -> "
+                "list[tarnwick.records.ElementDescriptor]"),
         "The elements an action can act on, or all of them when none qualifies.");
+}
 
+void register_strategy(nb::module_& m) {
     nb::class_<PyDOMStrategy>(m, "DOMStrategy",
                               "Resolves a parsed instruction against a list of live DOM elements.")
         .def(nb::init<>())
@@ -336,17 +255,22 @@ NB_MODULE(textfinder, m) {
             },
             nb::arg("parsed_instruction").none(), nb::arg("dom_elements").none(),
             nb::arg("text_elements").none() = nb::none(),
+            nb::sig("def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, "
+                    "dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: "
+                    "list[tarnwick.records.TextElement] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Resolves the instruction's target; verification, text-finding and spatial-text "
             "actions are routed to their own operations. Returns a result dict.")
         .def(
             "_resolve_find_text",
             [](PyDOMStrategy&, nb::handle target, nb::handle text_elements) {
                 std::string t = py::text_arg(target, "target");
-                PyRecords texts(text_elements, "text_elements", false,
-                                keys_read("find_text").text);
+                PyRecords texts(text_elements, "text_elements", false, keys_read("find_text").text);
                 return result_dict(kStrategy.resolve_find_text(t, texts.set()), {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_find_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Resolve by contains match \u2014 passes if target is a substring of any text element.")
         .def(
             "_resolve_find_exact_text",
@@ -358,17 +282,21 @@ NB_MODULE(textfinder, m) {
                                    {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_find_exact_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Resolve by exact equality \u2014 element text must equal target (case-insensitive).")
         .def(
             "_resolve_verify",
             [](PyDOMStrategy&, nb::handle action, nb::handle target, nb::handle dom_elements) {
                 std::string a = py::text_arg(action, "action");
                 std::string t = py::text_arg(target, "target");
-                PyRecords dom(dom_elements, "dom_elements", false,
-                              keys_read("verify_present").dom);
+                PyRecords dom(dom_elements, "dom_elements", false, keys_read("verify_present").dom);
                 return result_dict(kStrategy.resolve_verify(a, t, dom.set()), {&dom, nullptr});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("dom_elements").none(),
+            nb::sig(
+                "def _resolve_verify(self, action: str, target: str, dom_elements: "
+                "list[tarnwick.records.ElementDescriptor]) -> tarnwick.records.ResolutionResult"),
             "Find target element then assert its state matches the requested condition.")
         .def(
             "_resolve_verify_text",
@@ -381,6 +309,8 @@ NB_MODULE(textfinder, m) {
                                    {nullptr, &texts});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("text_elements").none(),
+            nb::sig("def _resolve_verify_text(self, action: str, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Find text element containing target then assert its state.")
         .def(
             "_resolve_verify_spatial_text",
@@ -397,6 +327,10 @@ NB_MODULE(textfinder, m) {
             },
             nb::arg("target").none(), nb::arg("expected").none(), nb::arg("text_elements").none(),
             nb::arg("dom_elements").none() = nb::none(),
+            nb::sig("def _resolve_verify_spatial_text(self, target: str, expected: str, "
+                    "text_elements: list[tarnwick.records.TextElement], dom_elements: "
+                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Checks the text nearest an anchor in a direction (\"below Total\") against the "
             "expected text.")
         .def(
@@ -413,26 +347,18 @@ NB_MODULE(textfinder, m) {
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
             nb::arg("dom_elements").none() = nb::none(),
+            nb::sig("def _resolve_extract_spatial_text(self, target: str, text_elements: "
+                    "list[tarnwick.records.TextElement], dom_elements: "
+                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                    "tarnwick.records.ResolutionResult"),
             "Reads the text nearest an anchor in a direction (\"left of Qty\").");
+}
 
-    // Benchmark hook: converts the records once, then times `repeat` core
-    // resolutions; returns seconds per resolution.
-    m.def(
-        "_bench_core",
-        [](nb::handle parsed_instruction, nb::handle dom_elements, nb::handle text_elements,
-           int repeat) {
-            Instruction ins = instruction_arg(parsed_instruction);
-            PyRecords dom(dom_elements, "dom_elements");
-            PyRecords texts(text_elements, "text_elements", true);
-            RecordSet dom_set(dom.load()), text_set(texts.load());
-            std::size_t sink = 0;
-            auto start = std::chrono::steady_clock::now();
-            for (int k = 0; k < repeat; ++k)
-                sink += kStrategy.resolve(ins, dom_set, text_set).candidates.size();
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            (void)sink;
-            return elapsed.count() / std::max(repeat, 1);
-        },
-        nb::arg("parsed_instruction"), nb::arg("dom_elements"),
-        nb::arg("text_elements").none() = nb::none(), nb::arg("repeat") = 100);
+}  // namespace
+
+NB_MODULE(textfinder, m) {
+    py::prepare_module();
+    register_tables(m);
+    register_functions(m);
+    register_strategy(m);
 }

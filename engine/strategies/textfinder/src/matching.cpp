@@ -1,9 +1,10 @@
 #include "tarnwick/textfinder/matching.hpp"
 
-#include "records.hpp"
-#include "surfaces.hpp"
 #include <algorithm>
 
+#include "records.hpp"
+#include "surfaces.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/tables.hpp"
 
@@ -79,15 +80,15 @@ std::optional<std::vector<std::size_t>> filter_by_action(std::string_view action
     for (std::size_t i = 0; i < elements.size(); ++i) {
         detail::RecordName name{sequence, i};
         const Map& element = detail::record_map(elements[i], name);
-        const Value* tag = element.find("tag");
+        const Value* tag = element.find(key::tag);
         bool tag_text = tag && tag->is_text();
         bool keep;
         if (typing) {
             keep = (tag_text && in_table(kTypeableTags, tag->as_text())) ||
-                   detail::flag_key(element, "is_editable_field");
+                   detail::flag_key(element, key::is_editable_field);
             if (!keep) {
-                const Map* attributes = detail::map_key(element, "attributes", name);
-                const Value* role = attributes ? attributes->find("role") : nullptr;
+                const Map* attributes = detail::map_key(element, key::attributes, name);
+                const Value* role = attributes ? attributes->find(key::role) : nullptr;
                 keep = role && role->is_text() && in_table(kTypeableRoles, role->as_text());
             }
         } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 
@@ -44,7 +45,7 @@ void sort_by_keys(std::vector<ElementRef>& refs, std::vector<Key> keys, Less les
 
 // The `text` of the record behind a reference; absent or null reads as empty.
 inline std::string_view text_at(const RecordSet& records, ElementRef ref) {
-    return text_key(record_at(records, ref), "text", name_of(ref.source, ref.index));
+    return text_key(record_at(records, ref), key::text, name_of(ref.source, ref.index));
 }
 
 // Shortest text first; absent, null or empty text counts as length 0.

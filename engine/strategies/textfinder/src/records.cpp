@@ -1,25 +1,17 @@
 #include "records.hpp"
 
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
 
 namespace tarnwick::textfinder::detail {
 
-std::string RecordName::str() const {
-    std::string out(sequence);
-    if (index != npos) {
-        out += '[';
-        out += std::to_string(index);
-        out += ']';
-    }
-    return out;
-}
+std::string RecordName::str() const { return Place(sequence, index).str(); }
 
 namespace {
 
 [[noreturn]] void wrong_kind(const RecordName& name, std::string_view path, std::string_view wanted,
                              const Value& got) {
-    throw TypeError(name.str() + std::string(path) + " must be " + std::string(wanted) + ", not " +
-                    std::string(python_type_name(got)));
+    tarnwick::wrong_kind(name.str() + std::string(path), wanted, python_type_name(got));
 }
 
 std::string key_path(std::string_view key) { return "['" + std::string(key) + "']"; }
@@ -68,8 +60,7 @@ double coordinate(const Map& box, std::string_view key, const RecordName& name,
         if (missing) return *missing;
         throw ValueError(name.str() + "['bounding_box'] has no '" + std::string(key) + "'");
     }
-    if (!v->is_number())
-        wrong_kind(name, "['bounding_box']" + key_path(key), "a number", *v);
+    if (!v->is_number()) wrong_kind(name, "['bounding_box']" + key_path(key), "a number", *v);
     return v->as_number();
 }
 

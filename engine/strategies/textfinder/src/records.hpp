@@ -15,12 +15,10 @@ namespace tarnwick::textfinder::detail {
 struct RecordName {
     std::string_view sequence;
     std::size_t index = npos;
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);  // Place::kNoItem
 
     std::string str() const;
 };
-
-// Python's name for the kind of a value ("int", "NoneType", ...).
 
 // The record itself, which must be a map.
 const Map& record_map(const Value& record, const RecordName& name);

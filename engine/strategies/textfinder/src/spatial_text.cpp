@@ -4,6 +4,7 @@
 #include "ordering.hpp"
 #include "records.hpp"
 #include "surfaces.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
@@ -21,9 +22,9 @@ struct DirectionKeyword {
 };
 
 // Longest keywords first; none is a prefix of another.
-constexpr DirectionKeyword kDirections[] = {
-    {"right of", "right"}, {"next to", "right"}, {"left of", "left"},
-    {"below", "below"},    {"under", "below"},   {"above", "above"}};
+constexpr DirectionKeyword kDirections[] = {{"right of", "right"}, {"next to", "right"},
+                                            {"left of", "left"},   {"below", "below"},
+                                            {"under", "below"},    {"above", "above"}};
 
 constexpr std::string_view kArticles[] = {"the ", "a ", "an "};
 
@@ -63,8 +64,8 @@ std::string norm(std::string_view v) {
 }
 
 bool has_position(const Map& element, const detail::RecordName& name) {
-    const Map* box = detail::map_key(element, "bounding_box", name);
-    return box && !box->empty() && !detail::text_key(element, "xpath", name).empty();
+    const Map* box = detail::map_key(element, key::bounding_box, name);
+    return box && !box->empty() && !detail::text_key(element, key::xpath, name).empty();
 }
 
 struct Box {
@@ -73,11 +74,11 @@ struct Box {
 
 // Every coordinate must be there: a box missing one is a malformed record.
 Box box_of(const Map& element, const detail::RecordName& name) {
-    const Map& box = *detail::map_key(element, "bounding_box", name);
-    return {detail::coordinate(box, "x", name, nullptr),
-            detail::coordinate(box, "y", name, nullptr),
-            detail::coordinate(box, "width", name, nullptr),
-            detail::coordinate(box, "height", name, nullptr)};
+    const Map& box = *detail::map_key(element, key::bounding_box, name);
+    return {detail::coordinate(box, key::x, name, nullptr),
+            detail::coordinate(box, key::y, name, nullptr),
+            detail::coordinate(box, key::width, name, nullptr),
+            detail::coordinate(box, key::height, name, nullptr)};
 }
 
 Resolution spatial_failure(std::string_view expected, std::optional<std::string> actual) {
@@ -106,7 +107,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto name = name_of(Source::Text, i);
         const Map& element = detail::record_map(texts[i], name);
-        detail::lower_into(text::strip(detail::text_key(element, "text", name)), lowered);
+        detail::lower_into(text::strip(detail::text_key(element, key::text, name)), lowered);
         std::string_view first_line = lowered;
         first_line = text::strip(first_line.substr(0, first_line.find('\n')));
         if (first_line == anchor_lower && has_position(element, name))
@@ -115,15 +116,16 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     bool use_tree_distance = !anchors.empty();
     if (anchors.empty()) {
         std::span<const Value> dom = dom_elements.get();
-        for (std::string_view key : {"text", "aria-label"}) {
+        for (Key surface : {key::text, key::aria_label}) {
             for (std::size_t i = 0; i < dom.size(); ++i) {
                 auto name = name_of(Source::Dom, i);
                 const Map& element = detail::record_map(dom[i], name);
                 std::string_view v;
-                if (key == "text") {
-                    v = detail::text_key(element, "text", name);
-                } else if (const Map* attributes = detail::map_key(element, "attributes", name)) {
-                    v = detail::attribute_text(*attributes, "aria-label", name);
+                if (surface == key::text) {
+                    v = detail::text_key(element, key::text, name);
+                } else if (const Map* attributes =
+                               detail::map_key(element, key::attributes, name)) {
+                    v = detail::attribute_text(*attributes, key::aria_label, name);
                 }
                 detail::lower_into(text::strip(v), lowered);
                 if (lowered == anchor_lower && has_position(element, name))
@@ -152,7 +154,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     }
     const Map& anchor_record = detail::record_at(records_of(anchor), anchor);
     std::string_view anchor_xpath =
-        detail::text_key(anchor_record, "xpath", name_of(anchor.source, anchor.index));
+        detail::text_key(anchor_record, key::xpath, name_of(anchor.source, anchor.index));
     const void* anchor_identity = records_of(anchor).identity(anchor.index);
     double a_x = anchor_box.x, a_x2 = anchor_box.x + anchor_box.width;
     double a_y = anchor_box.y, a_y2 = anchor_box.y + anchor_box.height;
@@ -164,11 +166,11 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
         auto name = name_of(Source::Text, i);
         const Map& element = detail::record_map(texts[i], name);
         if (text_elements.identity(i) == anchor_identity) continue;
-        const Value* tag = element.find("tag");
+        const Value* tag = element.find(key::tag);
         if (!tag || !tag->is_text() || !in_table(kTextOnlyTags, tag->as_text())) continue;
         if (!has_position(element, name)) continue;
         if (use_tree_distance &&
-            dom_distance(anchor_xpath, detail::text_key(element, "xpath", name)) >
+            dom_distance(anchor_xpath, detail::text_key(element, key::xpath, name)) >
                 kDomDistanceThreshold)
             continue;
         Box box = box_of(element, name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/core/value.hpp"
 #include "tarnwick/textfinder/tables.hpp"
@@ -110,21 +111,21 @@ struct AttributeSlots {
 
     explicit AttributeSlots(const Map& attributes) {
         for (const auto& entry : attributes) {
-            std::string_view key = entry.key;
-            if (key.starts_with("data-")) {
-                if (key != "data-testid") {
+            std::string_view name = entry.key;
+            if (name.starts_with("data-")) {
+                if (name != key::data_testid) {
                     has_data_names = true;
                     continue;
                 }
-            } else if (key == "class") {
+            } else if (name == key::class_name) {
                 cls = &entry.value;
                 continue;
-            } else if (key == "id") {
+            } else if (name == key::id) {
                 id = &entry.value;
                 continue;
             }
             for (std::size_t k = 0; k < kMatchAttributes.size(); ++k)
-                if (key == kMatchAttributes[k]) match[k] = &entry.value;
+                if (name == kMatchAttributes[k]) match[k] = &entry.value;
         }
     }
 };
@@ -140,28 +141,30 @@ bool visit_surfaces(const Map& element, bool include_label, const RecordName& na
     const Value* text_value = nullptr;
     const Value* attributes_value = nullptr;
     for (const auto& entry : element) {
-        if (entry.key == "text") text_value = &entry.value;
-        else if (entry.key == "attributes") attributes_value = &entry.value;
+        if (entry.key == key::text)
+            text_value = &entry.value;
+        else if (entry.key == key::attributes)
+            attributes_value = &entry.value;
     }
     if (text_value && !text_value->is_null()) {
-        if (!text_value->is_text()) text_key(element, "text", name);  // raises
+        if (!text_value->is_text()) text_key(element, key::text, name);  // raises
         std::string_view txt = text_value->as_text();
         if (!txt.empty() && f(txt)) return true;
     }
     if (!attributes_value || attributes_value->is_null()) return false;
-    const Map& attributes = *map_key(element, "attributes", name);
+    const Map& attributes = *map_key(element, key::attributes, name);
     AttributeSlots slots(attributes);
     for (std::size_t k = 0; k < kMatchAttributes.size(); ++k) {
-        if (!include_label && kMatchAttributes[k] == "_label") continue;
+        if (!include_label && kMatchAttributes[k] == key::computed_label) continue;
         std::string_view v = attribute_text(slots.match[k], kMatchAttributes[k], name);
         if (!v.empty() && f(v)) return true;
     }
-    std::string_view cls = attribute_text(slots.cls, "class", name);
+    std::string_view cls = attribute_text(slots.cls, key::class_name, name);
     if (!cls.empty() && may_match(cls)) {
         class_surface(cls, buffer);
         if (!buffer.empty() && f(std::string_view(buffer))) return true;
     }
-    std::string_view id = attribute_text(slots.id, "id", name);
+    std::string_view id = attribute_text(slots.id, key::id, name);
     if (!id.empty() && may_match(id)) {
         joined_pieces_surface(id, 4, buffer);
         if (!buffer.empty() && f(std::string_view(buffer))) return true;
@@ -208,7 +211,7 @@ inline bool ascii_lower_contains(std::string_view hay, std::string_view lowered_
 // target between spaces occurs in the lower-cased value; checking that first
 // skips building almost every derived surface.
 class SurfaceMatcher {
-public:
+  public:
     SurfaceMatcher(std::string_view target, bool include_label)
         : needle_(normalised_target(target)), include_label_(include_label) {
         for_each_space_run(needle_, [&](std::string_view run) { runs_.push_back(run); });
@@ -237,7 +240,7 @@ public:
             [&](std::string_view raw) { return may_hold_needle(raw); });
     }
 
-private:
+  private:
     template <class F>
     static void for_each_space_run(std::string_view s, F&& f) {
         std::size_t start = 0;

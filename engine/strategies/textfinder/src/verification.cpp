@@ -3,6 +3,7 @@
 #include "records.hpp"
 #include "surfaces.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
@@ -22,7 +23,7 @@ std::vector<ElementRef> texts_containing(std::string_view target, const RecordSe
     std::span<const Value> records = texts.get();
     for (std::size_t i = 0; i < records.size(); ++i) {
         auto name = name_of(Source::Text, i);
-        detail::lower_into(detail::text_key(detail::record_map(records[i], name), "text", name),
+        detail::lower_into(detail::text_key(detail::record_map(records[i], name), key::text, name),
                            lowered);
         if (lowered.find(needle) != std::string::npos) out.push_back({Source::Text, i});
     }
@@ -40,8 +41,7 @@ Resolution verification(ElementRef best, std::vector<ElementRef> candidates, Map
 }
 
 [[noreturn]] void unknown_action(std::string_view action, std::string_view known) {
-    throw ValueError("action must be one of " + std::string(known) + ", not " +
-                     text::repr(action));
+    throw ValueError("action must be one of " + std::string(known) + ", not " + text::repr(action));
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Resolution DOMStrategy::resolve_find_exact_text(std::string_view target,
     for (std::size_t i = 0; i < records.size(); ++i) {
         auto name = name_of(Source::Text, i);
         std::string_view txt =
-            detail::text_key(detail::record_map(records[i], name), "text", name);
+            detail::text_key(detail::record_map(records[i], name), key::text, name);
         detail::lower_into(text::strip(txt), lowered);
         if (lowered == needle) exact.push_back({Source::Text, i});
         detail::lower_into(txt, lowered);
@@ -99,8 +99,8 @@ Resolution DOMStrategy::resolve_verify(std::string_view action, std::string_view
     detail::sort_by_text_length(matched, dom_elements);
     ElementRef best = matched.front();
     const Map& element = detail::record_at(dom_elements, best);
-    bool visible = detail::flag_key(element, "is_visible");
-    bool enabled = detail::flag_key(element, "is_enabled");
+    bool visible = detail::flag_key(element, key::is_visible);
+    bool enabled = detail::flag_key(element, key::is_enabled);
     Map state;
     state.append("present", true);
     state.append("visible", visible);
@@ -120,7 +120,7 @@ Resolution DOMStrategy::resolve_verify_text(std::string_view action, std::string
     if (matches.empty()) return verification_failure();
     detail::sort_by_text_length(matches, text_elements);
     ElementRef best = matches.front();
-    bool visible = detail::flag_key(detail::record_at(text_elements, best), "is_visible");
+    bool visible = detail::flag_key(detail::record_at(text_elements, best), key::is_visible);
     Map state;
     state.append("present", true);
     state.append("visible", visible);

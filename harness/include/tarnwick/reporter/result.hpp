@@ -3,6 +3,7 @@
 // the rules live here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,30 @@ std::string_view status_of(bool passed, bool failed);
 // Message of a long representation without a usable crash point: the last
 // line of the trimmed text, that line's own leading spaces kept.
 std::string_view last_line(std::string_view text);
+
+// What collection asks of one phase report of the test runner, in the order
+// it asks. A binding answers from the runner's report object.
+class PhaseReport {
+  public:
+    virtual ~PhaseReport() = default;
+    virtual std::optional<std::string> when() = 0;  // nullopt: not a text (a phase we do not know)
+    virtual bool failed() = 0;
+    virtual std::optional<double> duration() = 0;  // nullopt: the report has none
+    virtual std::string nodeid() = 0;
+    virtual bool passed() = 0;
+    // The long representation of the outcome.
+    virtual bool has_longrepr() = 0;  // it is not null
+    virtual bool longrepr_truthy() = 0;
+    virtual std::optional<std::string> crash_message() = 0;  // nullopt: no crash point
+    virtual std::string longrepr_text() = 0;
+};
+
+// The failure message: the crash point's message, else the last line of the
+// long representation's text; empty without one.
+std::string failure_message(PhaseReport& report);
+
+// The result record of a phase report, or nullopt for a phase not recorded.
+std::optional<Map> collect(PhaseReport& report);
 
 // The result record, keys in the order readers rely on:
 // nodeid, file, test, status, duration, message, when.

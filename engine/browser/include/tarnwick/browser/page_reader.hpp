@@ -20,7 +20,7 @@ struct PageRead {
 bool is_custom_input(std::string_view tag, std::string_view classes);
 
 class PageReader {
-public:
+  public:
     explicit PageReader(Page& page) : page_(page) {}
 
     // Everything but the snapshot: main pass, custom fields, clickable
@@ -34,7 +34,7 @@ public:
     Sequence label_candidates();
     Sequence text_elements();
 
-private:
+  private:
     Page& page_;
 };
 
@@ -42,6 +42,15 @@ private:
 // and the reader runs on the captured page.
 PageRead read_in_one_call(Page& page);
 Sequence text_elements_in_one_call(Page& page);
+
+// How a page is read: in one call (the setting "bulk") or element by element
+// through handles (any other setting).
+enum class ReadMode { bulk, handles };
+ReadMode read_mode(std::string_view setting);
+
+// The whole read, or the text elements alone, in the given mode.
+PageRead read_page(Page& page, ReadMode mode);
+Sequence read_text_elements(Page& page, ReadMode mode);
 
 // Gives every element without a label the nearest candidate drawn above it
 // and overlapping it horizontally. Returns (position, label) for each element

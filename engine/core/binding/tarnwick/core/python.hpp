@@ -1,6 +1,5 @@
-// Conversions between Python objects and core records, shared by every
-// binding. Only binding files include this header; the cores stay free of
-// Python.
+// Python arguments, strings and errors, shared by every binding. Only
+// binding files include this header; the cores stay free of Python.
 //
 // Strings cross as UTF-8. Lone surrogates, which a Python str may hold, pass
 // through as three-byte sequences ("surrogatepass") so that every str is
@@ -8,21 +7,27 @@
 #pragma once
 
 #include <nanobind/nanobind.h>
-
 #include <nanobind/stl/string.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
+#include "tarnwick/core/number.hpp"
 #include "tarnwick/core/text.hpp"
 #include "tarnwick/core/value.hpp"
 
 namespace tarnwick::py {
 
 namespace nb = nanobind;
+using tarnwick::Place;
 
 inline const char* kind_name(nb::handle h) { return Py_TYPE(h.ptr())->tp_name; }
 
@@ -30,21 +35,89 @@ inline const char* kind_name(nb::handle h) { return Py_TYPE(h.ptr())->tp_name; }
     throw nb::type_error(message.c_str());
 }
 
-// Reads a str into UTF-8. Returns false when `o` is not a str.
-inline bool read_str(PyObject* o, std::string& out) {
-    if (!PyUnicode_Check(o)) return false;
+// TypeError "<what> must be <expected>, not <type of o>".
+[[noreturn]] inline void wrong_kind(std::string_view what, std::string_view expected,
+                                    nb::handle o) {
+    tarnwick::wrong_kind(what, expected, kind_name(o));
+}
+
+// A view of a str's UTF-8, valid while the str lives; nullopt when it holds
+// lone surrogates, which only a copy (read_str) can carry.
+inline std::optional<std::string_view> str_view(PyObject* o) {
     Py_ssize_t size = 0;
     const char* data = PyUnicode_AsUTF8AndSize(o, &size);
-    if (data) {
-        out.assign(data, static_cast<std::size_t>(size));
+    if (data) return std::string_view(data, static_cast<std::size_t>(size));
+    PyErr_Clear();
+    return std::nullopt;
+}
+
+// Reads a str into UTF-8 (lone surrogates as three-byte sequences).
+// Returns false when `o` is not a str.
+inline bool read_str(PyObject* o, std::string& out) {
+    if (!PyUnicode_Check(o)) return false;
+    if (std::optional<std::string_view> v = str_view(o)) {
+        out.assign(*v);
         return true;
     }
-    PyErr_Clear();
     PyObject* bytes = PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass");
     if (!bytes) throw nb::python_error();
     out.assign(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
     Py_DECREF(bytes);
     return true;
+}
+
+// Texts read from Python objects as views, for the length of one call.
+// Every object viewed is held here, so that code a caller's objects run
+// meanwhile (a finalizer, a custom __eq__) cannot free what a view points
+// into; a str with lone surrogates is copied and the copy kept.
+class TextKeeper {
+  public:
+    // Without `hold_viewed`, viewed strs are not held: for callers that run
+    // no Python code (allocate no Python object) while views are in use and
+    // hold the records themselves.
+    explicit TextKeeper(bool hold_viewed = true) : hold_viewed_(hold_viewed) {}
+
+    std::string_view view(PyObject* str) {
+        if (hold_viewed_) held_.push_back(nb::borrow(str));
+        if (std::optional<std::string_view> v = str_view(str)) return *v;
+        std::string& copy = copies_.emplace_back();
+        read_str(str, copy);
+        return copy;
+    }
+    void hold(PyObject* o) { held_.push_back(nb::borrow(o)); }
+
+  private:
+    bool hold_viewed_;
+    std::vector<nb::object> held_;
+    std::deque<std::string> copies_;
+};
+
+// How an integer beyond 64 bits is read: clamped to the nearest end (where
+// any such number means the same, like an ordinal past every match), or
+// refused with ValueError "<name> is out of range".
+enum class Overflow { clamp, raise };
+
+// The one reading of a Python int (not a bool) as a 64-bit integer;
+// nullopt for anything else. `at` names the value in the overflow error.
+inline std::optional<std::int64_t> int_value(PyObject* o, Overflow overflow, const Place& at) {
+    if (!PyLong_Check(o) || PyBool_Check(o)) return std::nullopt;
+    int over = 0;
+    long long v = PyLong_AsLongLongAndOverflow(o, &over);
+    if (over != 0) {
+        if (overflow == Overflow::raise) throw tarnwick::ValueError(at.str() + " is out of range");
+        return over > 0 ? INT64_MAX : INT64_MIN;
+    }
+    if (v == -1 && PyErr_Occurred()) throw nb::python_error();
+    return static_cast<std::int64_t>(v);
+}
+
+// A number as records hold one: an int (not a bool) stays whole, a float
+// real; nullopt for anything else.
+inline std::optional<tarnwick::Number> number_value(PyObject* o, const Place& at) {
+    if (PyFloat_Check(o)) return tarnwick::Number::of(PyFloat_AS_DOUBLE(o));
+    if (std::optional<std::int64_t> i = int_value(o, Overflow::raise, at))
+        return tarnwick::Number::of(*i);
+    return std::nullopt;
 }
 
 // A required str argument; TypeError naming the argument otherwise.
@@ -56,126 +129,38 @@ inline std::string text_arg(nb::handle h, const char* name) {
 }
 
 inline nb::object text_object(std::string_view s) {
-    PyObject* o = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogatepass");
+    PyObject* o =
+        PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogatepass");
     if (!o) throw nb::python_error();
     return nb::steal(o);
 }
 
-namespace detail {
-
-constexpr int kMaxDepth = 256;
-
-inline Value to_value(PyObject* o, const char* name, int depth) {
-    if (depth > kMaxDepth)
-        throw nb::value_error((std::string(name) + " is nested too deeply (or refers to itself)").c_str());
-    if (o == Py_None) return Value();
-    if (PyBool_Check(o)) return Value(o == Py_True);
-    if (PyLong_Check(o)) {
-        int overflow = 0;
-        long long v = PyLong_AsLongLongAndOverflow(o, &overflow);
-        if (overflow) throw nb::value_error((std::string(name) + " holds an integer out of range").c_str());
-        if (v == -1 && PyErr_Occurred()) throw nb::python_error();
-        return Value(static_cast<std::int64_t>(v));
-    }
-    if (PyFloat_Check(o)) return Value(PyFloat_AS_DOUBLE(o));
-    std::string s;
-    if (read_str(o, s)) return Value(std::move(s));
-    if (PyDict_Check(o)) {
-        Map map;
-        map.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(o)));
-        Py_ssize_t pos = 0;
-        PyObject *key, *item;
-        while (PyDict_Next(o, &pos, &key, &item)) {
-            std::string k;
-            if (!read_str(key, k))
-                raise_type_error(std::string(name) + " has a key of type " + Py_TYPE(key)->tp_name +
-                                 "; record keys must be str");
-            map.append(std::move(k), to_value(item, name, depth + 1));
-        }
-        return Value(std::move(map));
-    }
-    if (PyList_Check(o) || PyTuple_Check(o)) {
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(o);
-        PyObject** items = PySequence_Fast_ITEMS(o);
-        Sequence seq;
-        seq.reserve(static_cast<std::size_t>(n));
-        for (Py_ssize_t i = 0; i < n; ++i) seq.push_back(to_value(items[i], name, depth + 1));
-        return Value(std::move(seq));
-    }
-    raise_type_error(std::string(name) + " holds a value of unsupported type " + Py_TYPE(o)->tp_name);
+// Module tables as Python containers of str.
+template <class Words>
+nb::list text_list(const Words& words) {
+    nb::list out;
+    for (std::string_view w : words) out.append(text_object(w));
+    return out;
 }
 
-}  // namespace detail
-
-// Any record value (None, bool, int, float, str, list/tuple, dict with str keys).
-inline Value to_value(nb::handle h, const char* name) { return detail::to_value(h.ptr(), name, 0); }
-
-inline nb::object to_python(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null: return nb::none();
-        case Value::Kind::Bool: return nb::bool_(v.as_bool());
-        case Value::Kind::Integer: return nb::int_(v.as_integer());
-        case Value::Kind::Real: return nb::float_(v.as_real());
-        case Value::Kind::Text: return text_object(v.as_text());
-        case Value::Kind::Sequence: {
-            nb::list out;
-            for (const auto& item : v.as_sequence()) out.append(to_python(item));
-            return out;
-        }
-        case Value::Kind::Map: {
-            nb::dict out;
-            for (const auto& e : v.as_map()) out[text_object(e.key)] = to_python(e.value);
-            return out;
-        }
-    }
-    return nb::none();
+template <class Words>
+nb::set text_set(const Words& words) {
+    nb::set out;
+    for (std::string_view w : words) out.add(text_object(w));
+    return out;
 }
 
-// A dict argument converted to a Map; TypeError naming the argument otherwise.
-inline Map map_arg(nb::handle h, const char* name) {
-    if (!PyDict_Check(h.ptr()))
-        raise_type_error(std::string(name) + " must be a dict, not " + kind_name(h));
-    return std::move(to_value(h, name).as_map());
-}
-
-// A sequence of records whose objects must come back by identity: the core
-// answers with positions, and `objects[i]` is the caller's own record.
-struct Records {
-    nb::object owner;                 // keeps the caller's list alive
-    std::vector<Value> values;
-    std::vector<PyObject*> objects;   // borrowed from `owner`
-
-    nb::object object_at(std::size_t i) const { return nb::borrow(objects[i]); }
-    nb::list objects_at(const std::vector<std::size_t>& positions) const {
-        nb::list out;
-        for (std::size_t p : positions) out.append(nb::borrow(objects[p]));
-        return out;
+// A dict of (str, str) or (str, int) pairs, in table order.
+template <class Pairs>
+nb::dict table_dict(const Pairs& pairs) {
+    nb::dict out;
+    for (const auto& [name, value] : pairs) {
+        if constexpr (std::is_convertible_v<decltype(value), std::string_view>)
+            out[text_object(name)] = text_object(value);
+        else
+            out[text_object(name)] = value;
     }
-};
-
-inline bool is_sequence(nb::handle h) { return PyList_Check(h.ptr()) || PyTuple_Check(h.ptr()); }
-
-// A list or tuple of dicts. TypeError naming the argument when it is not a
-// list/tuple, or when an item is not a dict.
-inline Records records_arg(nb::handle h, const char* name) {
-    if (!is_sequence(h))
-        raise_type_error(std::string(name) + " must be a list of dicts, not " + kind_name(h));
-    Records r;
-    // A tuple/list snapshot: the caller may not change it during the call,
-    // but holding our own reference keeps the borrowed items alive.
-    r.owner = nb::borrow(h);
-    Py_ssize_t n = PySequence_Fast_GET_SIZE(h.ptr());
-    PyObject** items = PySequence_Fast_ITEMS(h.ptr());
-    r.values.reserve(static_cast<std::size_t>(n));
-    r.objects.reserve(static_cast<std::size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        if (!PyDict_Check(items[i]))
-            raise_type_error(std::string(name) + "[" + std::to_string(i) + "] must be a dict, not " +
-                             Py_TYPE(items[i])->tp_name);
-        r.values.push_back(detail::to_value(items[i], name, 1));
-        r.objects.push_back(items[i]);
-    }
-    return r;
+    return out;
 }
 
 // Makes the text rules follow the running Python's Unicode database, which

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -17,5 +18,13 @@ struct TypeError : std::runtime_error {
 struct ValueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The one wording of a wrong kind: "<what> must be <expected>, not <got>",
+// with `got` a Python type name, since that is the caller's language.
+[[noreturn]] void wrong_kind(std::string_view what, std::string_view expected,
+                             std::string_view got);
+
+// "<where>['<key>']": how messages name a key of a record.
+std::string member(std::string_view where, std::string_view key);
 
 }  // namespace tarnwick

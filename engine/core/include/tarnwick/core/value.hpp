@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,7 @@ struct MapEntry;
 // Insertion-ordered, string-keyed map. Lookups are linear: records hold a
 // dozen keys, where a scan beats hashing.
 class Map {
-public:
+  public:
     Map() = default;
     Map(std::initializer_list<MapEntry> entries);
 
@@ -46,14 +47,14 @@ public:
 
     bool operator==(const Map& other) const;
 
-private:
+  private:
     std::vector<MapEntry> entries_;
 };
 
 using Sequence = std::vector<Value>;
 
 class Value {
-public:
+  public:
     enum class Kind { Null, Bool, Integer, Real, Text, Sequence, Map };
 
     Value() = default;
@@ -82,7 +83,9 @@ public:
     std::int64_t as_integer() const { return std::get<std::int64_t>(data_); }
     double as_real() const { return std::get<double>(data_); }
     // Integer or real as a double.
-    double as_number() const { return is_integer() ? static_cast<double>(as_integer()) : as_real(); }
+    double as_number() const {
+        return is_integer() ? static_cast<double>(as_integer()) : as_real();
+    }
     const std::string& as_text() const { return std::get<std::string>(data_); }
     std::string& as_text() { return std::get<std::string>(data_); }
     const Sequence& as_sequence() const { return std::get<Sequence>(data_); }
@@ -91,16 +94,14 @@ public:
     Map& as_map() { return std::get<Map>(data_); }
 
     // Map member lookup; nullptr when this is not a map or the key is absent.
-    const Value* get(std::string_view key) const {
-        return is_map() ? as_map().find(key) : nullptr;
-    }
+    const Value* get(std::string_view key) const { return is_map() ? as_map().find(key) : nullptr; }
 
     // Python truthiness: null, false, 0, 0.0, "" and empty containers are false.
     bool truthy() const;
 
     bool operator==(const Value& other) const { return data_ == other.data_; }
 
-private:
+  private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Sequence, Map> data_;
 };
 
@@ -109,6 +110,20 @@ struct MapEntry {
     Value value;
     bool operator==(const MapEntry& other) const = default;
 };
+
+// Stores `value` at the end of a path of keys, making every map on the way
+// that is missing or not a map a new, empty one.
+template <class Keys>
+void set_path(Map& map, const Keys& path, Value value) {
+    Map* at = &map;
+    auto last = std::prev(std::end(path));
+    for (auto it = std::begin(path); it != last; ++it) {
+        Value* next = at->find(*it);
+        if (!next || !next->is_map()) next = &at->set(*it, Value(Map{}));
+        at = &next->as_map();
+    }
+    at->set(*last, std::move(value));
+}
 
 // The Python type name of the value's kind ("NoneType", "int", "dict", …),
 // for error messages that speak the caller's language.

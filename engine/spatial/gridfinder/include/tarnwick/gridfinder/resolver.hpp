@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/core/access.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/gridfinder/entries.hpp"
 
 namespace tarnwick::gridfinder {
@@ -46,5 +48,18 @@ Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
                            std::optional<std::string_view> search_text);
 
 Resolution resolve(const Entries& m, std::string_view target);
+
+// The ResolutionResult of a resolution: elements are entry positions (the
+// binding hands back each entry's element record); relational results add
+// anchor_text, ordinal, type_relaxed and actual_type.
+schema::ResolutionResult result_record(const Resolution& r);
+
+// The target phrase of a ParsedInstruction; absent reads as empty.
+template <class A>
+std::string_view read_target(A& a, typename A::Handle instruction) {
+    const Place at("parsed_instruction");
+    read::require_map(a, instruction, at);
+    return read::text_key(a, instruction, key::target, at);
+}
 
 }  // namespace tarnwick::gridfinder

@@ -7,6 +7,7 @@
 // builds each entry around the caller's record (`Entry::source`).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -20,8 +21,8 @@ namespace tarnwick::gridmaker {
 
 // Tag → element type, in table order. Tags without a row are their own type.
 inline constexpr std::pair<std::string_view, std::string_view> kTagToType[] = {
-    {"a", "link"}, {"button", "button"}, {"input", "input"}, {"select", "select"},
-    {"textarea", "input"},
+    {"a", "link"},        {"button", "button"},  {"input", "input"},
+    {"select", "select"}, {"textarea", "input"},
 };
 
 // The fields of one element record that the matrix reads; absent keys are
@@ -38,6 +39,13 @@ struct ElementFields {
     bool is_enabled = true;
     bool has_box = false;  // false: box absent, null or an empty map
     Number x, y, width, height;
+    // The stored objects of x, y, width and height, and of tag, text and
+    // label, handed on unchanged in the entry where the storage allows (see
+    // origin() in tarnwick/core/access.hpp).
+    std::array<const void*, 4> origins{};
+    const void* tag_origin = nullptr;
+    const void* text_origin = nullptr;
+    const void* label_origin = nullptr;
 };
 
 struct Position {
@@ -61,8 +69,8 @@ inline std::string_view element_type(const ElementFields& f) {
 std::string searchable(const ElementFields& f);
 
 struct Entry {
-    bool is_text = false;     // from the text elements (anchor only)
-    std::size_t source = 0;   // position in its input sequence
+    bool is_text = false;    // from the text elements (anchor only)
+    std::size_t source = 0;  // position in its input sequence
     std::size_t index = 0;
     std::size_t order_in_type = 0;
     std::string_view element_type;  // a view into the input or a constant

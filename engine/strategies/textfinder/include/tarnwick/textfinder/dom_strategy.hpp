@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/core/access.hpp"
+#include "tarnwick/core/actions.hpp"
+#include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/value.hpp"
 
 namespace tarnwick::textfinder {
@@ -26,7 +29,7 @@ struct ElementRef {
     bool operator==(const ElementRef&) const = default;
 };
 
-// Which keys a result carries, and in which order (see the binding):
+// Which keys a result carries (see result_record):
 // Element: resolved, confidence, element, candidates;
 // Verification: resolved, verified, confidence, element, state, candidates;
 // Extraction: resolved, confidence, element, extracted, candidates.
@@ -58,7 +61,7 @@ struct Instruction {
 // does (the same object may sit in both sequences); otherwise a record is
 // identified by its address.
 class RecordSet {
-public:
+  public:
     using Loader = std::function<std::span<const Value>()>;
 
     RecordSet() : loaded_(true) {}
@@ -78,7 +81,7 @@ public:
         return identities_.empty() ? static_cast<const void*>(&get()[i]) : identities_[i];
     }
 
-private:
+  private:
     Loader load_;
     std::span<const void* const> identities_;
     mutable std::span<const Value> records_;
@@ -101,15 +104,50 @@ struct KeysRead {
 // What DOMStrategy::resolve reads of each sequence for an action.
 KeysRead keys_read(std::string_view action);
 
+// The bit of a record key, 0 for a key no path reads.
+unsigned key_bit(std::string_view key);
+
+// What the rules read of an entry of `attributes`: data- attributes other
+// than the test id only by name; the match attributes, class, id and role
+// with their values; nothing else.
+enum class AttributeUse { skip, name_only, value };
+AttributeUse attribute_use(std::string_view name);
+
+// The instruction keys this level reads, with their defaults: action and
+// target always (absent: empty), value for the spatial-text check, ordinal
+// for actions on an element (absent: 1; whole numbers beyond 64 bits
+// clamped, as any such ordinal lies past either end of the matches).
+template <class A>
+Instruction read_instruction(A& a, typename A::Handle instruction) {
+    const Place at("parsed_instruction");
+    read::require_map(a, instruction, at);
+    Instruction ins;
+    ins.action = read::text_key(a, instruction, key::action, at);
+    ins.target = read::text_key(a, instruction, key::target, at);
+    const actions::Route route = actions::route_of(ins.action);
+    if (route == actions::Route::verify_spatial_text)
+        ins.value = read::text_key(a, instruction, key::value, at);
+    if (route == actions::Route::element) {
+        if (typename A::Handle ordinal = a.item(instruction, key::ordinal)) {
+            std::optional<std::int64_t> n = a.whole(ordinal);
+            if (!n) wrong_kind(at.at(key::ordinal).str(), "int", a.type_name(ordinal));
+            ins.ordinal = *n;
+        }
+    }
+    return ins;
+}
+
+// The ResolutionResult of a resolution, keys in the order of its shape.
+schema::ResolutionResult result_record(const Resolution& r);
+
 // Stateless; one instance serves any number of calls.
 class DOMStrategy {
-public:
+  public:
     Resolution resolve(const Instruction& instruction, const RecordSet& dom_elements,
                        const RecordSet& text_elements = {}) const;
 
     // Actions that act on an element (click, type, select, hover, ...).
-    Resolution resolve_element_action(const Instruction& instruction,
-                                      const RecordSet& dom_elements,
+    Resolution resolve_element_action(const Instruction& instruction, const RecordSet& dom_elements,
                                       const RecordSet& text_elements = {}) const;
 
     Resolution resolve_find_text(std::string_view target, const RecordSet& text_elements) const;
@@ -126,8 +164,7 @@ public:
     Resolution resolve_verify_spatial_text(std::string_view target, std::string_view expected,
                                            const RecordSet& text_elements,
                                            const RecordSet& dom_elements = {}) const;
-    Resolution resolve_extract_spatial_text(std::string_view target,
-                                            const RecordSet& text_elements,
+    Resolution resolve_extract_spatial_text(std::string_view target, const RecordSet& text_elements,
                                             const RecordSet& dom_elements = {}) const;
 };
 

@@ -13,7 +13,7 @@
 namespace tarnwick::gridfinder {
 
 class MatrixTable final : public Entries {
-public:
+  public:
     explicit MatrixTable(const Sequence& entries, std::string name = "matrix");
 
     std::size_t size() const override { return rows_.size(); }
@@ -34,7 +34,7 @@ public:
     }
     std::string_view xpath(std::size_t i) const override { return view(rows_[i].xpath); }
 
-private:
+  private:
     struct Span {  // a text in the buffer
         std::uint32_t offset = 0, size = 0;
     };
@@ -49,7 +49,9 @@ private:
     };
 
     Span keep(std::string_view s);
-    std::string_view view(Span s) const { return std::string_view(texts_).substr(s.offset, s.size); }
+    std::string_view view(Span s) const {
+        return std::string_view(texts_).substr(s.offset, s.size);
+    }
 
     std::vector<Row> rows_;
     std::string texts_;

@@ -12,28 +12,10 @@
 //  - inner text is refused for elements outside the HTML namespace;
 //  - the box is null for elements without layout boxes.
 // The answer is a JSON text in the compact layout MemoryPage reads as it
-// comes: far cheaper to transfer than a structured result.
-#include <string>
-
-#include "tarnwick/browser/scripts.hpp"
-
-namespace tarnwick::browser {
-
-namespace {
-
-std::string js_string(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-constexpr std::string_view kBody = R"JS(() => {
-  const SELECTORS = [@MAIN@, @CUSTOM@, @LABELS@, @TEXT@];
-  const precedingSiblingText = @SIBLING@;
-  const parentEarlierChildText = @PARENT@;
+// comes (see memory_page.hpp): far cheaper to transfer than a structured
+// result.
+(SELECTORS, precedingSiblingText, parentEarlierChildText, clickableContainers) => {
+  // SELECTORS: the main, custom-field, label-candidate and text queries.
   const HTML_NS = 'http://www.w3.org/1999/xhtml';
   const root = document.documentElement;
 
@@ -420,30 +402,13 @@ constexpr std::string_view kBody = R"JS(() => {
     queries[s] = { d };
   });
   const evaluate = {};
-  // The clickable-container scan, as the page function does it, on the
-  // shared caches.
+  // The clickable-container scan on the shared caches.
   try {
-    const items = [];
-    const seen = new Set();
-    for (const el of document.querySelectorAll('div, span, li, td')) {
-      const n = nodeOf(el);
-      if (styleOf(n).cursor !== 'pointer') continue;
-      const text = ((el.namespaceURI === HTML_NS ? textOf(n) : el.innerText) || '').trim();
-      if (!text || text.length > 60) continue;
-      if (el.querySelectorAll('*').length > 10) continue;
-      const r = rectOf(n);
-      if (r.width <= 0 || r.height <= 0) continue;
-      const xpath = pathOf(el);
-      if (seen.has(xpath)) continue;
-      seen.add(xpath);
-      items.push({
-        tag: el.tagName.toLowerCase(), text, xpath,
-        x: Math.round(r.left), y: Math.round(r.top), w: Math.round(r.width), h: Math.round(r.height),
-        cls: typeof el.className === 'string' ? el.className : '',
-        aria: el.getAttribute('aria-label') || '',
-      });
-    }
-    evaluate.cursor = items;
+    evaluate.cursor = clickableContainers(
+      el => styleOf(nodeOf(el)),
+      el => el.namespaceURI === HTML_NS ? textOf(nodeOf(el)) : el.innerText,
+      el => rectOf(nodeOf(el)),
+      pathOf);
   } catch (e) {}
   // Each record travels as [mask, facts...]: bit i of the mask says fact i
   // of FACTS is present, and the other present facts follow in that order.
@@ -469,28 +434,4 @@ constexpr std::string_view kBody = R"JS(() => {
     packed[n] = out;
   }
   return JSON.stringify({ elements: packed, tags: tagTable, paths: pathTable, queries, first, evaluate });
-})JS";
-
-std::string replace(std::string s, std::string_view key, std::string_view value) {
-    auto at = s.find(key);
-    if (at != std::string::npos) s.replace(at, key.size(), value);
-    return s;
 }
-
-}  // namespace
-
-const std::string& bulk_read_js() {
-    static const std::string script = [] {
-        std::string s(kBody);
-        s = replace(s, "@MAIN@", js_string(interactable_selector()));
-        s = replace(s, "@CUSTOM@", js_string(kCustomInputSelector));
-        s = replace(s, "@LABELS@", js_string(kLabelCandidateSelector));
-        s = replace(s, "@TEXT@", js_string(text_selector()));
-        s = replace(s, "@SIBLING@", kPrecedingSiblingTextJs);
-        s = replace(s, "@PARENT@", kParentEarlierChildTextJs);
-        return s;
-    }();
-    return script;
-}
-
-}  // namespace tarnwick::browser

@@ -1,7 +1,7 @@
-#include "tarnwick/gridfinder/matrix_table.hpp"
+#include "matrix_table.hpp"
 
 #include "tarnwick/core/errors.hpp"
-#include "tarnwick/gridfinder/value_entries.hpp"
+#include "tarnwick/gridfinder/record_entries.hpp"
 
 namespace tarnwick::gridfinder {
 

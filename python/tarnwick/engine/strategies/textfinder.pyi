@@ -1,0 +1,78 @@
+import tarnwick.records
+
+
+_TYPE_DESCRIPTORS: set = ...
+
+_MATCH_ATTRIBUTES: list = ...
+
+_TEXT_ONLY_TAGS: set = ...
+
+_DOM_DISTANCE_THRESHOLD: int = 10
+
+_TYPEABLE_TAGS: set = ...
+
+_TYPEABLE_ROLES: set = ...
+
+_SELECTABLE_TAGS: set = ...
+
+def _strip_type_descriptors(target: str) -> str:
+    """
+    Removes element-type words (button, field, ...) from both ends of a target phrase.
+    """
+
+def _searchable_strings(element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> list[str]:
+    """
+    The human-readable strings of an element a target is matched against, in order.
+    """
+
+def _matches_element(target: str, element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> bool:
+    """
+    Whether some lower-cased surface of the element contains the normalised target.
+    """
+
+def _exact_matches_element(target: str, element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> bool:
+    """
+    Whether some lower-cased, trimmed surface of the element equals the normalised target.
+    """
+
+def _dom_distance(xpath_a: str, xpath_b: str) -> int:
+    """Tree steps between two elements given their absolute element paths."""
+
+def _filter_by_action(action: str, elements: list[tarnwick.records.ElementDescriptor]) -> list[tarnwick.records.ElementDescriptor]:
+    """The elements an action can act on, or all of them when none qualifies."""
+
+class DOMStrategy:
+    """Resolves a parsed instruction against a list of live DOM elements."""
+
+    def __init__(self) -> None: ...
+
+    def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: list[tarnwick.records.TextElement] | None = None) -> tarnwick.records.ResolutionResult:
+        """
+        Resolves the instruction's target; verification, text-finding and spatial-text actions are routed to their own operations. Returns a result dict.
+        """
+
+    def _resolve_find_text(self, target: str, text_elements: list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult:
+        """
+        Resolve by contains match — passes if target is a substring of any text element.
+        """
+
+    def _resolve_find_exact_text(self, target: str, text_elements: list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult:
+        """
+        Resolve by exact equality — element text must equal target (case-insensitive).
+        """
+
+    def _resolve_verify(self, action: str, target: str, dom_elements: list[tarnwick.records.ElementDescriptor]) -> tarnwick.records.ResolutionResult:
+        """
+        Find target element then assert its state matches the requested condition.
+        """
+
+    def _resolve_verify_text(self, action: str, target: str, text_elements: list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult:
+        """Find text element containing target then assert its state."""
+
+    def _resolve_verify_spatial_text(self, target: str, expected: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
+        """
+        Checks the text nearest an anchor in a direction ("below Total") against the expected text.
+        """
+
+    def _resolve_extract_spatial_text(self, target: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
+        """Reads the text nearest an anchor in a direction ("left of Qty")."""
