@@ -107,9 +107,12 @@ def server_request(endpoint: str, headed: bool) -> tuple[str, dict[str, str]]:
     headless (or headed) browser. Launch options written into the address
     (`?launch-options={...}`, which the server prefers to the header) keep
     their own values and gain `headless` when they lack it."""
+    headless = not headed
+    headers = {"x-playwright-launch-options": json.dumps({"headless": headless})}
     parts = urllib.parse.urlsplit(endpoint)
     query = urllib.parse.parse_qsl(parts.query, keep_blank_values=True)
-    headless = not headed
+    if not any(name == "launch-options" for name, _ in query):
+        return endpoint, headers
     for i, (name, value) in enumerate(query):
         if name == "launch-options":
             try:
@@ -120,8 +123,7 @@ def server_request(endpoint: str, headed: bool) -> tuple[str, dict[str, str]]:
                 raise ValueError(f"the launch-options of {shown_address(endpoint)} must be a JSON object, not {value!r}")
             options.setdefault("headless", headless)
             query[i] = (name, json.dumps(options))
-    address = urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(query)))
-    return address, {"x-playwright-launch-options": json.dumps({"headless": headless})}
+    return urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(query))), headers
 
 
 def shown_address(endpoint: str) -> str:

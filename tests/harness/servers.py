@@ -13,7 +13,6 @@ import subprocess
 import sys
 import threading
 import time
-import urllib.parse
 
 CHROMIUM = os.environ.get("TARNWICK_CHROMIUM", "/usr/bin/chromium")
 
@@ -57,8 +56,8 @@ class BrowserServer:
         line = self._first_line(start_timeout)
         # "Listening on ws://127.0.0.1:PORT/"
         self.bare_endpoint = line.split()[-1]
-        options = urllib.parse.quote(json.dumps({"executablePath": CHROMIUM}))
-        self.endpoint = f"{self.bare_endpoint}?launch-options={options}"
+        # Written as a user would, unencoded.
+        self.endpoint = f"{self.bare_endpoint}?launch-options={json.dumps({'executablePath': CHROMIUM})}"
 
     def _first_line(self, timeout: float) -> str:
         ready, _, _ = select.select([self._process.stdout], [], [], timeout)
