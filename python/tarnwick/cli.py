@@ -1,125 +1,35 @@
 """Command line of tarnwick.
 
-``tarnwick check FILE...`` checks step files before a run: one step a line,
-blank lines and ``#`` comments ignored. Every validation issue and every step
-the parser rejects is reported as ``FILE:LINE: message``.
+- ``tarnwick run [PATH...] [--url URL] [--report FILE] [pytest options]``
+  runs step files and Python tests through pytest and writes the HTML report;
+- ``tarnwick check FILE...`` checks step files before a run;
+- ``tarnwick explain STEP --url URL`` shows what the agent would do with a step.
 
-Exit codes: 0 all steps clean, 1 some step has an issue, 2 a file could not be
-read (or the command line was wrong).
+Each command lives in ``tarnwick.commands``; this module only dispatches.
 """
 
 from __future__ import annotations
 
 import argparse
-import json
 import os
 import sys
-from dataclasses import dataclass
 
-EXIT_CLEAN = 0
-EXIT_ISSUES = 1
-EXIT_UNREADABLE = 2
+from tarnwick.commands.check import EXIT_ISSUES, EXIT_UNREADABLE
 
+RUN_HELP = """\
+usage: tarnwick run [PATH ...] [--url URL] [--report FILE] [pytest options]
 
-@dataclass
-class Step:
-    path: str
-    line: int
-    text: str
+Run step files (test_*.steps, *_test.steps) and Python tests through pytest
+with the tarnwick plug-in; print pytest's summary and the report's path; exit
+with pytest's exit code.
 
+  --url URL      address of the application under test (overrides URL in
+                 tarnwick.web.config.py; same as --tarnwick-url)
+  --report FILE  where to write the HTML report (same as --tarnwick-report)
 
-class UnreadableFile(Exception):
-    pass
-
-
-def read_steps(path: str) -> list[Step]:
-    """The steps of one file, with their 1-based line numbers."""
-    try:
-        # utf-8-sig: a byte-order mark written by some editors is not part of
-        # the first step.
-        with open(path, encoding="utf-8-sig") as f:
-            content = f.read()
-    except UnicodeDecodeError as e:
-        raise UnreadableFile(f"{path}: not UTF-8 text (byte {e.start})") from None
-    except OSError as e:
-        raise UnreadableFile(f"{path}: {e.strerror or e}") from None
-    steps = []
-    # Lines are counted at line feeds only (universal newlines already turned
-    # \r\n and \r into \n), as editors number them; str.splitlines() would
-    # also break at characters like U+2028 and shift the numbers.
-    for number, line in enumerate(content.split("\n"), start=1):
-        stripped = line.strip()
-        if not stripped or stripped.startswith("#"):
-            continue
-        steps.append(Step(path, number, line))
-    return steps
-
-
-def check_step(parser, step: Step) -> tuple[list[str], dict | None, str | None]:
-    """(validation issues, parsed record or None, rejection message or None)."""
-    issues = parser.validate(step.text)
-    try:
-        return issues, parser.parse(step.text), None
-    except ValueError as e:
-        return issues, None, str(e)
-
-
-def _write(stream, text: str) -> None:
-    try:
-        stream.write(text + "\n")
-    except UnicodeEncodeError:
-        # A console that cannot show a character still gets the whole report.
-        encoding = getattr(stream, "encoding", None) or "ascii"
-        stream.write(text.encode(encoding, "backslashreplace").decode(encoding) + "\n")
-
-
-def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
-    from tarnwick.engine.agent.stepreader import InstructionParser
-
-    out = out or sys.stdout
-    err = err or sys.stderr
-    parser = InstructionParser()
-    unreadable = 0
-    faulty_steps = 0
-    problems = 0
-    total = 0
-    for path in paths:
-        try:
-            steps = read_steps(path)
-        except UnreadableFile as e:
-            _write(err, f"tarnwick: cannot read {e}")
-            unreadable += 1
-            continue
-        for step in steps:
-            total += 1
-            issues, parsed, rejection = check_step(parser, step)
-            found = issues + ([rejection] if rejection else [])
-            if found:
-                faulty_steps += 1
-                problems += len(found)
-            if as_json:
-                record = {"file": step.path, "line": step.line, "step": step.text}
-                if parsed is not None:
-                    record["parsed"] = parsed
-                else:
-                    record["error"] = rejection
-                record["issues"] = issues
-                _write(out, json.dumps(record))
-            else:
-                for message in found:
-                    _write(out, f"{step.path}:{step.line}: {message}")
-
-    if not as_json:
-        files = len(paths) - unreadable
-        summary = f"{total} step{'s' * (total != 1)} in {files} file{'s' * (files != 1)}: "
-        if problems:
-            summary += f"{problems} issue{'s' * (problems != 1)} in {faulty_steps} step{'s' * (faulty_steps != 1)}"
-        else:
-            summary += "no issues"
-        _write(out, summary)
-    if unreadable:
-        return EXIT_UNREADABLE
-    return EXIT_ISSUES if problems else EXIT_CLEAN
+Every other argument goes to pytest unchanged: -k, -m, -x, --lf, -n ...
+(see pytest --help).
+"""
 
 
 def build_argument_parser() -> argparse.ArgumentParser:
@@ -127,12 +37,17 @@ def build_argument_parser() -> argparse.ArgumentParser:
         prog="tarnwick", description="Plain-English web UI tests for pytest."
     )
     commands = ap.add_subparsers(dest="command", metavar="COMMAND")
+    # "run" is dispatched before argparse sees it (its arguments are pytest's);
+    # it is listed here for the help text.
+    commands.add_parser("run", help="run step files and Python tests, write the report",
+                        add_help=False)
     check = commands.add_parser(
         "check",
         help="check step files for issues before a run",
-        description="Check step files (one step a line; blank lines and lines "
-        "starting with # are ignored). Exit status: 0 clean, 1 issues found, "
-        "2 a file could not be read.",
+        description="Check step files: .steps files in the step file format (named "
+        "tests, indented steps), other files one step a line; blank lines and lines "
+        "starting with # are ignored. Exit status: 0 clean, 1 issues found, 2 a file "
+        "could not be read.",
     )
     check.add_argument("files", nargs="+", metavar="FILE", help="a steps file")
     check.add_argument(
@@ -140,20 +55,48 @@ def build_argument_parser() -> argparse.ArgumentParser:
         action="store_true",
         help="print each step's parsed instruction (or its error) as one JSON object a line",
     )
+    explain = commands.add_parser(
+        "explain",
+        help="show what the agent would do with one step on a page",
+        description="Open URL, resolve STEP once without acting and print the agent's "
+        "explanation as JSON. Exit status: 0 explained, 1 the agent failed on the "
+        "step, 2 the page could not be opened.",
+    )
+    explain.add_argument("step", metavar="STEP", help='a step, for example "click Login button"')
+    explain.add_argument("--url", required=True, help="the page to open")
     return ap
 
 
+def _quiet_broken_pipe() -> None:
+    # The reader went away (`tarnwick check ... | head`): stop quietly, and
+    # keep the interpreter from complaining at exit.
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(devnull, sys.stdout.fileno())
+
+
 def main(argv: list[str] | None = None) -> int:
+    argv = sys.argv[1:] if argv is None else list(argv)
+    if argv[:1] == ["run"]:
+        if argv[1:2] in (["-h"], ["--help"]):
+            sys.stdout.write(RUN_HELP)
+            return 0
+        from tarnwick.commands.run import run_tests
+
+        return run_tests(argv[1:])
+
     ap = build_argument_parser()
     args = ap.parse_args(argv)
-    if args.command == "check":
-        try:
+    try:
+        if args.command == "check":
+            from tarnwick.commands.check import run_check
+
             return run_check(args.files, args.json)
-        except BrokenPipeError:
-            # The reader went away (`tarnwick check ... | head`): stop quietly,
-            # and keep the interpreter from complaining at exit.
-            devnull = os.open(os.devnull, os.O_WRONLY)
-            os.dup2(devnull, sys.stdout.fileno())
-            return EXIT_ISSUES
+        if args.command == "explain":
+            from tarnwick.commands.explain import run_explain
+
+            return run_explain(args.step, args.url)
+    except BrokenPipeError:
+        _quiet_broken_pipe()
+        return EXIT_ISSUES
     ap.print_help(sys.stderr)
     return EXIT_UNREADABLE

@@ -11,7 +11,7 @@ pytest_plugins = ["pytester"]
 @pytest.fixture
 def project(pytester, app_url):
     (pytester.path / "tarnwick.web.config.py").write_text(
-        f"URL = {app_url + 'shop.html'!r}\nSCREENSHOTS_ON_FAILURE = True\nTIMEOUT = 0.5\n"
+        f"URL = {app_url + 'shop.html'!r}\nSCREENSHOTS_ON_FAILURE = True\nTIMEOUT = 2\n"
     )
     pytester.makepyfile(
         test_shop=textwrap.dedent(
@@ -36,7 +36,7 @@ def test_steps_reach_the_report(project, browser):
     result = project.runpytest("-p", "no:cacheprovider")
     result.assert_outcomes(passed=1, failed=1)
     result.stdout.fnmatch_lines(
-        ['*tarnwick.StepFailed: click Pay now: no element matches "Pay now"*(waited 0.5 s)*']
+        ['*tarnwick.StepFailed: click Pay now: no element matches "Pay now"*(waited 2 s)*']
     )
     html = (project.path / "test_report" / "report.html").read_text(encoding="utf-8")
     assert html.count('class="step-row"') == 6

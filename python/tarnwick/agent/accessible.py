@@ -12,6 +12,7 @@ title, a <label for> on a <select>, or texts that are not in the page read
 
 from __future__ import annotations
 
+import re
 from dataclasses import dataclass
 from typing import Any, Iterator
 
@@ -33,6 +34,21 @@ class Found:
     count: int  # visible elements the lookup found
 
 
+# Straight and typographic quotes are one character to a reader: "I'm" in a
+# step finds "I’m" on the page.
+_QUOTE_CLASSES = {"'": "['‘’]", "‘": "['‘’]", "’": "['‘’]", '"': '["“”]', "“": '["“”]', "”": '["“”]'}
+
+
+def name_pattern(name: str, whole: bool) -> re.Pattern[str]:
+    """The name as the lookups compare it: ignoring case, runs of spaces and
+    the kind of quote; the whole name, or a part of it."""
+    parts = []
+    for char in " ".join(name.split()):
+        parts.append(r"\s+" if char == " " else _QUOTE_CLASSES.get(char, re.escape(char)))
+    body = "".join(parts)
+    return re.compile(rf"^\s*{body}\s*$" if whole else body, re.IGNORECASE)
+
+
 def _lookups(
     page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
 ) -> Iterator[tuple[str, Locator]]:
@@ -46,29 +62,31 @@ def _lookups(
     else:
         roles = _CLICKABLE_ROLES
     how = "" if exact else "containing "
+    pattern = name_pattern(name, whole=exact)
     for role in roles:
-        yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=name, exact=exact)
+        yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=pattern)
     if roles_only:
         return
-    yield f'label {how}"{name}"', page.get_by_label(name, exact=exact)
+    yield f'label {how}"{name}"', page.get_by_label(pattern)
     if action == "type":
-        yield f'placeholder {how}"{name}"', page.get_by_placeholder(name, exact=exact)
-    yield f'title {how}"{name}"', page.get_by_title(name, exact=exact)
+        yield f'placeholder {how}"{name}"', page.get_by_placeholder(pattern)
+    yield f'title {how}"{name}"', page.get_by_title(pattern)
     if action not in ("type", "select"):
-        yield f'alt text {how}"{name}"', page.get_by_alt_text(name, exact=exact)
-        yield f'text {how}"{name}"', page.get_by_text(name, exact=exact)
+        yield f'alt text {how}"{name}"', page.get_by_alt_text(pattern)
+        yield f'text {how}"{name}"', page.get_by_text(pattern)
 
 
 def find_by_accessible_name(
-    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False
+    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False, whole_only: bool = False
 ) -> Found | None:
     """The one visible element the browser's lookups name `intent.name`
-    (with `roles_only`, only the lookups by the roles of its kind word)."""
+    (with `roles_only`, only the lookups by the roles of its kind word; with
+    `whole_only`, only names equal to it)."""
     name = intent.name
     if not name:
         return None
     wanted = intent.ordinal or 1
-    for exact in (True, False):
+    for exact in (True,) if whole_only else (True, False):
         for how, locator in _lookups(page, intent, name, exact, roles_only):
             visible = locator.filter(visible=True)
             try:
@@ -117,7 +135,7 @@ def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
     text steps whose text is not in the page read."""
     if not text.strip():
         return 0, 0
-    locator = page.get_by_text(text, exact=exact)
+    locator = page.get_by_text(name_pattern(text, whole=exact))
     try:
         return locator.count(), locator.filter(visible=True).count()
     except Error:

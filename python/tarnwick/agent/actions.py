@@ -80,6 +80,10 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: dict[st
         else:  # pragma: no cover - the caller routes only element actions here
             raise ValueError(action)
     except TimeoutError as e:
+        if _ACTION_DONE.search(str(e)):
+            # The click (or key press) happened; only the navigation it
+            # started outlasted the step. The next step's read waits for it.
+            return None
         raise ActionProblem(_why_not_actionable(e, choice)) from None
     except Error as e:
         message = str(e)
@@ -134,6 +138,7 @@ def _select(page: Page, dialogs: DialogWatcher, element: ElementHandle, option: 
     raise ActionProblem(f'no option "{wanted}" (options: {shown or "none"})')
 
 
+_ACTION_DONE = re.compile(r"- \w+ action done")
 _INTERCEPTS = re.compile(r"(<.*?>.*?) intercepts pointer events")
 
 

@@ -75,22 +75,33 @@ def navigate(page: Page, base_url: str | None, target: str, timeout_ms: float) -
     return f"opened {page.url}{status}"
 
 
-def press(page: Page, dialogs: DialogWatcher, key: str) -> str:
+def _press(page: Page, dialogs: DialogWatcher, name: str, timeout_ms: float) -> None:
+    """Presses a key on the focused element, through its handle, so that a
+    navigation the key starts (Enter in a form) is waited for as a click's
+    is; with nothing focused, on the page."""
+    focused = page.evaluate_handle("document.activeElement").as_element()
+    if focused is None or focused.evaluate("el => el === document.body"):
+        dialogs.perform(page.keyboard, "press", name)
+    else:
+        dialogs.perform(focused, "press", name, timeout=timeout_ms)
+
+
+def press(page: Page, dialogs: DialogWatcher, key: str, timeout_ms: float) -> str:
     name = key_name(key.strip())
     if name is None:
         raise ActionProblem(f'"{key}" is not a key name (such as Enter, Tab, Escape, ArrowDown, Control+A)', final=True)
-    dialogs.perform(page.keyboard, "press", name)
+    _press(page, dialogs, name, timeout_ms)
     return f"pressed {name}"
 
 
-def sendkeys(page: Page, dialogs: DialogWatcher, keys: str) -> str:
+def sendkeys(page: Page, dialogs: DialogWatcher, keys: str, timeout_ms: float) -> str:
     """Key combinations ("Control+A", "Shift+Tab Enter") are pressed in turn;
     any other text is typed."""
     tokens = keys.split()
     names = [key_name(t) for t in tokens]
     if tokens and all(names) and any("+" in t or t.lower() in _KEY_NAMES for t in tokens):
         for name in names:
-            dialogs.perform(page.keyboard, "press", name)
+            _press(page, dialogs, str(name), timeout_ms)
         return "pressed " + " ".join(str(n) for n in names)
     dialogs.perform(page.keyboard, "type", keys)
     return f'typed "{keys}"'

@@ -6,10 +6,14 @@
    the other's fallback. A target that Level 1 finds exactly as written is a
    name, not a phrase ("type Ann into First Name" means the field labelled
    First Name).
-2. A kind word ("Search button") prefers candidates of that kind among
+2. A page-read match found only through an attribute (a `type`, an id, a
+   class) yields to an element that the browser's lookups name exactly so:
+   people name elements by their text and labels ("type alice into search"
+   means the field labelled Search, not another whose type is "search").
+3. A kind word ("Search button") prefers candidates of that kind among
    equally good matches; an ordinal counts among them, and asking for the
    fifth of two is not found rather than the last.
-3. When neither level finds it, the browser's own accessible-name lookups
+4. When neither level finds it, the browser's own accessible-name lookups
    may, with a unique match. They also settle a kind word that the page
    read cannot: when the levels found only elements of another kind, a
    unique element of the asked kind by that name wins ("Remember me
@@ -29,7 +33,8 @@ from tarnwick.agent.accessible import Found, find_by_accessible_name
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.spatial.gridfinder import MatrixResolver, _parse_target
+from tarnwick.engine.spatial.gridfinder import MatrixResolver, _normalize, _parse_target
+from tarnwick.engine.spatial.gridmaker import _searchable
 from tarnwick.engine.strategies.textfinder import (
     DOMStrategy,
     _exact_matches_element,
@@ -77,8 +82,12 @@ def resolve_element(
     for level in order:
         choice = _text_level(intent, instruction, read) if level == TEXT else _layout_level(intent, read)
         if choice.found:
-            if intent.kinds and choice.record is not None and kind_of(choice.record) not in intent.kinds:
+            record = choice.record
+            if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
                 return _of_asked_kind(intent, page, timeout_ms) or choice
+            if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
+                named = find_by_accessible_name(page, intent, timeout_ms, whole_only=True)
+                return choice if named is None else _found_by_browser(named)
             return choice
         if choice.reason:
             notes.append(choice.reason)
@@ -95,6 +104,36 @@ def _of_asked_kind(intent: Intent, page: Any, timeout_ms: float) -> Choice | Non
 
 def _found_by_browser(found: Found) -> Choice:
     return Choice(ACCESSIBLE, handle=found.handle, how=found.how, reason=f"the browser finds one element by {found.how}")
+
+
+# Surfaces by which people name an element, as opposed to attributes that
+# only a developer sees.
+_NAME_ATTRIBUTES = ("aria-label", "placeholder", "alt", "title", "value")
+
+
+def _named(record: Record, intent: Intent, exact: bool = False) -> bool:
+    """Whether the record carries the target in its text or a naming
+    attribute (its field label too, for typing and selecting): as all of
+    it when `exact`, else as a part."""
+    wanted = _strip_type_descriptors(intent.target).lower().replace("_", " ").replace("-", " ")
+    attrs = record.get("attributes") or {}
+    names = [record.get("text")] + [attrs.get(a) for a in _NAME_ATTRIBUTES]
+    if intent.action in ("type", "select"):
+        names.append(attrs.get("_label"))
+    if exact:
+        return any(wanted == str(n).lower().strip() for n in names if n)
+    return any(wanted in str(n).lower() for n in names if n)
+
+
+def _matched_by_value(record: Record, intent: Intent) -> bool:
+    if kind_of(record) != "field":
+        return False
+    wanted = _strip_type_descriptors(intent.target).lower()
+    if wanted not in str(record.get("text") or "").lower():
+        return False
+    attrs = record.get("attributes") or {}
+    names = [attrs.get(a) for a in ("aria-label", "placeholder", "title")]
+    return not any(wanted in str(n).lower() for n in names if n)
 
 
 def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
@@ -114,7 +153,18 @@ def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> 
     result = _strategy.resolve(asked, read.elements, read.texts)
     if not result["resolved"]:
         return Choice(None)
-    pool = _prefer(_prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    pool = _prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset()))
+    if intent.action in ("click", "hover"):
+        # What a field holds is not its name: "click alice" means the link
+        # alice, not the search box into which alice was typed.
+        pool = [r for r in pool if not _matched_by_value(r, intent)] or pool
+    # Level 1 matched all of them equally well (all exactly, or all in part);
+    # those that bear the target in a name go before those that bear it in
+    # an id or a class.
+    pool = _prefer(pool, intent.kinds)
+    core = _strip_type_descriptors(intent.target)
+    exact = _exact_matches_element(core, result["element"], intent.action == "type")
+    pool = [r for r in pool if _named(r, intent, exact)] or pool
     wanted = intent.ordinal or 1
     if wanted > len(pool):
         return Choice(
@@ -131,7 +181,7 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     if intent.relation in _ROW_RELATIONS:
         return _same_row(intent, read)
     result = MatrixResolver(read.matrix).resolve({"target": intent.layout_target})
-    if not result["resolved"]:
+    if not result["resolved"] or not _bears_named_words(result["element"], intent.layout_target):
         return Choice(None)
     record = result["element"]
     candidates = result["candidates"]
@@ -144,6 +194,18 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     else:
         reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
+
+
+def _bears_named_words(record: Record, phrase: str) -> bool:
+    """Whether the answer carries the words the phrase names the element by
+    ("Add to cart" in "first Add to cart button"). The matrix falls back to
+    every element of the type when none carries them; for a step that is
+    "not there yet", and the step waits."""
+    words = _parse_target(phrase)
+    named = words[4] if words[4] is not None else words[5]  # search text, or target text
+    if not named:
+        return True
+    return _normalize(named) in _normalize(_searchable(record))
 
 
 # Relations along a row. The matrix lets a row relation reach 40 pixels
@@ -159,7 +221,7 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
     resolver = MatrixResolver(read.matrix)
     result = resolver.resolve({"target": phrase})
-    if not result["resolved"]:
+    if not result["resolved"] or not _bears_named_words(result["element"], phrase):
         return Choice(None)
     anchor = resolver._find_anchor(_parse_target(phrase)[0])
     top, bottom = anchor["position"]["y"], anchor["position"]["y2"]

@@ -8,11 +8,8 @@ from typing import Any, Iterator
 # Pauses between attempts, in seconds: quick at first, for pages that are
 # about to settle, then steady.
 _PAUSES = (0.05, 0.1, 0.2, 0.25)
-# The longest a single action may wait on its element before the page is read
-# again, so that a better match appearing meanwhile is seen; and the least it
-# gets, even when reading the page used up the step's time, since a ready
-# element still takes a few frames to click.
-ACTION_SLICE = 1.0
+# The least time an action gets, even when reading the page used up the
+# step's time: a ready element still takes a few frames to click.
 ACTION_FLOOR = 0.5
 
 
@@ -27,15 +24,16 @@ class Deadline:
     def expired(self) -> bool:
         return time.monotonic() >= self._end
 
-    def slice_ms(self, longest: float = ACTION_SLICE, least: float = 0.001) -> float:
-        """Milliseconds for one browser call: the time left, at most `longest`
-        and at least `least` seconds, never zero (which Playwright reads as
-        "no limit")."""
-        seconds = max(least, min(self.remaining(), longest))
-        return float(max(1, round(seconds * 1000)))
+    def ms(self, least: float = 0.001) -> float:
+        """Milliseconds for one browser call: the time left, at least `least`
+        seconds, never zero (which Playwright reads as "no limit")."""
+        return float(max(1, round(max(least, self.remaining()) * 1000)))
 
     def action_ms(self) -> float:
-        return self.slice_ms(ACTION_SLICE, min(ACTION_FLOOR, self.seconds) or 0.001)
+        """An action waits for its element to be ready within the step's time
+        (Playwright's actionability checks), and for a navigation it starts
+        to commit."""
+        return self.ms(min(ACTION_FLOOR, self.seconds))
 
 
 def attempts(page: Any, deadline: Deadline) -> Iterator[int]:

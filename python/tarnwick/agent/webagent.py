@@ -84,7 +84,7 @@ class WebAgent:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
             if url is not None:
-                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).slice_ms(float("inf")))
+                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
         except BaseException:
             # The test never receives this agent, so nobody else would close it.
             self._context.close()
@@ -212,8 +212,15 @@ class WebAgent:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
         return done
 
-    def _read(self) -> PageRead | str:
-        """The page read, or why it could not be read this time."""
+    def _read(self, deadline: Deadline) -> PageRead | str:
+        """The page read, or why it could not be read this time. A document
+        still being parsed (just after a navigation) is waited for first."""
+        try:
+            self.page.wait_for_load_state("domcontentloaded", timeout=deadline.ms(0.001))
+        except PlaywrightError as e:
+            if _closed_page(e):
+                raise
+            return "the page did not finish loading"
         try:
             return read_page(self.page)
         except PlaywrightError as e:
@@ -225,16 +232,17 @@ class WebAgent:
     def _element_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
         problem, level, read = "", None, None
         for _ in attempts(self.page, deadline):
-            outcome = self._read()
+            outcome = self._read(deadline)
             if isinstance(outcome, str):
                 problem = outcome
                 continue
             read = outcome
-            choice = resolve_element(intent, instruction, read, self.page, deadline.slice_ms())
+            choice = resolve_element(intent, instruction, read, self.page, deadline.ms())
             if not choice.found:
                 problem, level = not_found(read, intent, choice.reason), None
                 continue
             level = choice.level
+            label = self._label(choice)  # before acting, which may leave the page
             try:
                 value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
             except Stale:
@@ -245,7 +253,6 @@ class WebAgent:
                 if p.final:
                     raise _Failure(problem, level) from None
                 continue
-            label = self._label(choice)
             if instruction["action"] == "extract_text":
                 return _Done(f'read "{value}" from {label}', level, value)
             return _Done(label, level)
@@ -254,7 +261,7 @@ class WebAgent:
     def _check_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
         problem, level = "", None
         for _ in attempts(self.page, deadline):
-            read = self._read()
+            read = self._read(deadline)
             if isinstance(read, str):
                 problem = read
                 continue
@@ -269,11 +276,11 @@ class WebAgent:
         try:
             if action == "navigate":
                 loading = Deadline(self.options.navigation_timeout)
-                return _Done(page_actions.navigate(self.page, self.url, target, loading.slice_ms(float("inf"))))
+                return _Done(page_actions.navigate(self.page, self.url, target, loading.ms()))
             if action == "press_key":
-                return _Done(page_actions.press(self.page, self._dialogs, target))
+                return _Done(page_actions.press(self.page, self._dialogs, target, deadline.action_ms()))
             if action == "sendkeys":
-                return _Done(page_actions.sendkeys(self.page, self._dialogs, target))
+                return _Done(page_actions.sendkeys(self.page, self._dialogs, target, deadline.action_ms()))
             issues = [i for i in self._parser.validate(text) if i.startswith("`wait`")]
             return _Done(page_actions.wait(self.page, target, issues[0] if issues else None))
         except ActionProblem as p:

@@ -19,6 +19,9 @@ from tarnwick.chromium import checked_endpoint
 from tarnwick.config import CONFIG_FILE_NAME, find_config
 from tarnwick.harness.reporter import TarnwickReporter
 from tarnwick.harness.workers import StepShipper, is_worker
+from tarnwick.harness.runoptions import configured_url
+
+pytest_plugins = ["tarnwick.harness.runoptions", "tarnwick.harness.stepfiles"]
 
 DEFAULT_RESULT_DIR = "test_report"
 
@@ -110,12 +113,13 @@ def pytest_unconfigure(config):
 def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
     cfg = _load_project_config()
+    url = configured_url(request.config, cfg)
     screenshots = cfg.get("SCREENSHOTS_ON_FAILURE", False)
     if request.config.getoption("tarnwick_screenshots", default=None):
         screenshots = True
     # The agent takes its further options (TIMEOUT, …) from this same map.
     with configured(cfg):
-        a = WebAgent(url=cfg.get("URL"), screenshots=screenshots)
+        a = WebAgent(url=url, screenshots=screenshots)
     yield a
     a.close()
     if not hasattr(request.config, "_tarnwick_steps"):

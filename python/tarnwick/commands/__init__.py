@@ -1,0 +1,1 @@
+"""The sub-commands of the ``tarnwick`` command line, one module each."""

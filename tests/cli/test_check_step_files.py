@@ -1,0 +1,76 @@
+"""`tarnwick check` on step files: format problems and step issues, by file
+and line, in line order."""
+
+import json
+import pathlib
+
+from tarnwick import cli
+
+DEMO_STEPS = sorted((pathlib.Path(__file__).parents[2] / "examples" / "demo" / "tests").glob("*.steps"))
+
+CART = """\
+# The cart.
+Before each test:
+    navigate /
+    tap Login
+
+Add two items:
+    click second "Add to cart" button
+stray line
+    verify text next to Cart is
+
+Add two items:
+    wait 1.5
+"""
+
+
+def run(capsys, *args):
+    code = cli.main(["check", *map(str, args)])
+    out, err = capsys.readouterr()
+    return code, out.splitlines(), err
+
+
+def test_the_demo_step_files_are_clean(capsys):
+    assert len(DEMO_STEPS) >= 4
+    code, out, err = run(capsys, *DEMO_STEPS)
+    assert (code, err) == (0, "")
+    assert out == [out[-1]] and out[-1].endswith(f"in {len(DEMO_STEPS)} files: no issues")
+
+
+def test_format_problems_and_step_issues_in_line_order(capsys, tmp_path):
+    path = tmp_path / "test_cart.steps"
+    path.write_text(CART, encoding="utf-8")
+    code, out, err = run(capsys, path)
+    assert code == 1 and err == ""
+    located = [line.split(": ", 1) for line in out[:-1]]
+    assert [loc for loc, _ in located] == [f"{path}:{n}" for n in (4, 4, 8, 9, 11, 12)]
+    messages = [m for _, m in located]
+    assert messages[0].startswith("Unknown action 'tap'.")
+    assert messages[2].startswith("'stray line' is neither a test name")
+    assert messages[3].startswith("Unrecognised instruction: 'verify text next to Cart is'.")
+    assert messages[4] == "test name 'Add two items' is already used at line 6"
+    # Steps under a heading that is wrong are still checked.
+    assert messages[5].startswith("`wait` value must be a number")
+    assert out[-1] == "5 steps in 1 file: 4 issues in 3 steps, 2 format errors"
+
+
+def test_json_marks_format_problems_as_errors(capsys, tmp_path):
+    path = tmp_path / "test_cart.steps"
+    path.write_text(CART, encoding="utf-8")
+    code, out, _ = run(capsys, "--json", path)
+    assert code == 1
+    records = [json.loads(line) for line in out]
+    assert [r["line"] for r in records] == [3, 4, 7, 8, 9, 11, 12]
+    assert records[3] == {"file": str(path), "line": 8,
+                          "error": "'stray line' is neither a test name ending in ':' nor an indented step"}
+    assert records[2]["step"] == 'click second "Add to cart" button'  # without its indentation
+    assert records[2]["parsed"]["ordinal"] == 2
+
+
+def test_other_files_keep_one_step_a_line(capsys, tmp_path):
+    # A line ending in ':' is a step like any other outside a .steps file.
+    path = tmp_path / "flow.txt"
+    path.write_text("Add two items:\nclick Login\n", encoding="utf-8")
+    code, out, _ = run(capsys, path)
+    assert code == 1
+    assert out[0].startswith(f"{path}:1: Unknown action 'add'.")
