@@ -22,6 +22,7 @@ from typing import Callable
 
 from playwright.sync_api import expect
 
+import tarnwick.agent.reading as reading
 import tarnwick.agent.webagent as webagent
 from tarnwick import WebAgent
 
@@ -91,12 +92,17 @@ class PhaseClock:
     """Times the agent's read, resolve and act by wrapping the functions its
     road calls."""
 
-    PHASES = {"read": "read_page", "resolve": "resolve_element", "check": "check", "act": "act"}
+    PHASES = {
+        "read": (reading.PageReader, "read"),
+        "resolve": (webagent, "resolve_element"),
+        "check": (webagent, "check"),
+        "act": (webagent, "act"),
+    }
 
     def __init__(self) -> None:
         self.spent: dict[str, float] = defaultdict(float)
-        for phase, name in self.PHASES.items():
-            setattr(webagent, name, self._timed(phase, getattr(webagent, name)))
+        for phase, (owner, name) in self.PHASES.items():
+            setattr(owner, name, self._timed(phase, getattr(owner, name)))
 
     def _timed(self, phase: str, fn: Callable) -> Callable:
         def wrapper(*args, **kwargs):

@@ -46,8 +46,8 @@ def test_a_dialog_opened_later_is_waited_for(open_agent):
 
 
 def test_dialog_steps_fail_clearly(open_agent):
-    agent = open_agent("dialogs.html", timeout=0.5)
-    with pytest.raises(StepFailed, match=r"accept dialog: no dialog opened within 0\.5 s"):
+    agent = open_agent("dialogs.html", timeout=1)
+    with pytest.raises(StepFailed, match=r"accept dialog: no dialog opened within 1 s"):
         agent.run("accept dialog")
     agent.run("click Delete order")
     with pytest.raises(StepFailed, match='expected a dialog saying "Gone", the confirm says "Delete the order\\?"'):

@@ -53,6 +53,23 @@ class _QuietHandler(WSGIRequestHandler):
 
 class DjangoAdminSite:
     def __init__(self, folder: pathlib.Path):
+        # Django refuses database work in a thread with a running event loop,
+        # which Playwright's sync API keeps in the main thread: set up apart.
+        failure: list[BaseException] = []
+
+        def set_up() -> None:
+            try:
+                self._set_up(folder)
+            except BaseException as e:  # handed to the caller below
+                failure.append(e)
+
+        thread = threading.Thread(target=set_up)
+        thread.start()
+        thread.join()
+        if failure:
+            raise failure[0]
+
+    def _set_up(self, folder: pathlib.Path) -> None:
         (folder / "tarnwick_site_settings.py").write_text(f"DB = {str(folder / 'db.sqlite3')!r}\n" + SETTINGS)
         (folder / "tarnwick_site_urls.py").write_text(URLS)
         sys.path.insert(0, str(folder))

@@ -87,16 +87,34 @@ def find_by_accessible_name(
         return None
     wanted = intent.ordinal or 1
     for exact in (True,) if whole_only else (True, False):
-        for how, locator in _lookups(page, intent, name, exact, roles_only):
-            visible = locator.filter(visible=True)
+        for how, locators in _lookups_in_frames(page, intent, name, exact, roles_only):
             try:
-                count = visible.count()
-                if count == 1 or (intent.ordinal is not None and count >= wanted):
-                    handle = visible.nth(wanted - 1).element_handle(timeout=timeout_ms)
-                    return Found(handle, how, count)
+                visible = [loc.filter(visible=True) for loc in locators]
+                counts = [v.count() for v in visible]
+                total = sum(counts)
+                if total == 1 or (intent.ordinal is not None and total >= wanted):
+                    # The wanted one, counting across frames in their order.
+                    for v, count in zip(visible, counts):
+                        if wanted <= count:
+                            return Found(v.nth(wanted - 1).element_handle(timeout=timeout_ms), how, total)
+                        wanted -= count
             except Error:
                 continue  # the page changed under the lookup; the next attempt reads again
     return None
+
+
+def _frames(page: Any) -> list[Any]:
+    frames = getattr(page, "frames", None)
+    return [f for f in frames if not f.is_detached()] if frames is not None else [page]
+
+
+def _lookups_in_frames(
+    page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
+) -> Iterator[tuple[str, list[Locator]]]:
+    """Each lookup, as one locator per frame of the page."""
+    per_frame = [list(_lookups(frame, intent, name, exact, roles_only)) for frame in _frames(page)]
+    for i, (how, _) in enumerate(per_frame[0]):
+        yield how, [lookups[i][1] for lookups in per_frame]
 
 
 @dataclass
@@ -116,15 +134,18 @@ def state_by_accessible_name(page: Any, intent: Intent) -> Seen | None:
     if not name:
         return None
     for exact in (True, False):
-        for how, locator in _lookups(page, intent, name, exact):
+        for how, locators in _lookups_in_frames(page, intent, name, exact):
             try:
-                count = locator.count()
-                if not count:
+                counts = [loc.count() for loc in locators]
+                if not sum(counts):
                     continue
-                visible = locator.filter(visible=True)
-                shown = visible.count()
-                first = visible.first if shown else locator.first
-                return Seen(how, count, shown, first.is_enabled(timeout=1000))
+                shown = [loc.filter(visible=True) for loc in locators]
+                visible_counts = [v.count() for v in shown]
+                first = next(
+                    (v.first for v, n in zip(shown, visible_counts) if n),
+                    next(loc.first for loc, n in zip(locators, counts) if n),
+                )
+                return Seen(how, sum(counts), sum(visible_counts), first.is_enabled(timeout=1000))
             except Error:
                 continue
     return None
@@ -135,8 +156,13 @@ def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
     text steps whose text is not in the page read."""
     if not text.strip():
         return 0, 0
-    locator = page.get_by_text(name_pattern(text, whole=exact))
-    try:
-        return locator.count(), locator.filter(visible=True).count()
-    except Error:
-        return 0, 0
+    pattern = name_pattern(text, whole=exact)
+    count = shown = 0
+    for frame in _frames(page):
+        locator = frame.get_by_text(pattern)
+        try:
+            count += locator.count()
+            shown += locator.filter(visible=True).count()
+        except Error:
+            continue
+    return count, shown

@@ -50,10 +50,12 @@ def element_of(page: Page, choice: Choice) -> ElementHandle:
         return choice.handle
     record = choice.record
     assert record is not None
+    frame = choice.frame or page.main_frame
+    # The box tells shadow-root twins apart; a child frame's boxes were moved
+    # into the page's coordinates, so there it is left out.
+    box = record.get("bounding_box") if choice.frame is None else None
     try:
-        found = page.main_frame.evaluate_handle(
-            page_script("locate"), {"xpath": record.get("xpath") or "", "box": record.get("bounding_box")}
-        )
+        found = frame.evaluate_handle(page_script("locate"), {"xpath": record.get("xpath") or "", "box": box})
     except Error as e:
         raise Stale(str(e)) from None
     element = found.as_element()

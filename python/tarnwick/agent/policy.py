@@ -46,6 +46,9 @@ TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
 # What each element action can act on, preferred like a kind word.
 _ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
 
+# The matrix's own type word for what an action needs.
+_LAYOUT_TYPES = {"type": "input", "select": "select"}
+
 _strategy = DOMStrategy()
 
 
@@ -57,6 +60,7 @@ class Choice:
     candidates: list[Record] = field(default_factory=list)
     reason: str = ""
     how: str = ""  # the browser lookup that found it (accessible level)
+    frame: Any = None  # the frame the record came from, None for the main one
 
     @property
     def found(self) -> bool:
@@ -71,6 +75,15 @@ class Choice:
 
 
 def resolve_element(
+    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
+) -> Choice:
+    choice = _resolve(intent, instruction, read, page, timeout_ms)
+    if choice.record is not None:
+        choice.frame = read.frame_of(choice.record)
+    return choice
+
+
+def _resolve(
     intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
 ) -> Choice:
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
@@ -180,8 +193,13 @@ def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
     if intent.relation in _ROW_RELATIONS:
         return _same_row(intent, read)
-    result = MatrixResolver(read.matrix).resolve({"target": intent.layout_target})
-    if not result["resolved"] or not _bears_named_words(result["element"], intent.layout_target):
+    phrase = intent.layout_target
+    if intent.relation is None and intent.action in _LAYOUT_TYPES and _parse_target(phrase)[2] is None:
+        # "type 3 into the second Quantity": the second field, not the second
+        # of everything that mentions Quantity.
+        phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
+    result = MatrixResolver(read.matrix).resolve({"target": phrase})
+    if not result["resolved"] or not _bears_named_words(result["element"], phrase):
         return Choice(None)
     record = result["element"]
     candidates = result["candidates"]

@@ -1,23 +1,55 @@
-"""Reading the page: the records every level resolves against."""
+"""Reading the page: the records every level resolves against.
+
+A read covers the main document and every frame in it, same origin or not,
+nested or not; boxes are in the page's coordinates and each record of a
+child frame says which frame it came from (`_frame`, an index into
+`PageRead.frames`; the engine ignores the key).
+
+A read is reused while the page provably has not changed: every document
+runs a watcher (js/watch.js) from before its own scripts start, and one
+check per frame tells whether anything that can change a read happened
+since — the agent's own actions included: the watcher counts a hover, focus
+or typed value as a change when the page's style rules react to it. A frame
+that changed is read again together with the frames inside it; the others
+keep their records.
+"""
 
 from __future__ import annotations
 
 from dataclasses import dataclass, field
 from typing import Any
 
+from playwright.sync_api import Error, Frame, Page
+
+from tarnwick.agent.scripts import page_script
+from tarnwick.engine import settings
 from tarnwick.engine.browser.pagereader import DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
 
 Record = dict[str, Any]
 
+_CHECK = "() => { const check = window[Symbol.for('tarnwick.watch')]; return check ? check() : null; }"
+# Where an <iframe> draws its document, from its border box: border and padding.
+_CONTENT_OFFSET = """el => {
+  const style = getComputedStyle(el);
+  return [el.clientLeft + parseFloat(style.paddingLeft || '0'), el.clientTop + parseFloat(style.paddingTop || '0')];
+}"""
+
+
+class ReadInterrupted(Exception):
+    """The page changed under the read (a navigation, a document replaced):
+    read again rather than trust what came back."""
+
 
 @dataclass
 class PageRead:
-    """One read of the page: interactable elements and visible texts, and
-    the reading-order matrix built from them when a step first needs it."""
+    """One read of the page: interactable elements and visible texts of all
+    frames, and the reading-order matrix built from them when a step first
+    needs it."""
 
     elements: list[Record]
     texts: list[Record]
+    frames: list[Frame] = field(default_factory=list)
     _matrix: list[Record] | None = field(default=None, repr=False)
 
     @property
@@ -26,7 +58,111 @@ class PageRead:
             self._matrix = MatrixBuilder(self.elements, self.texts).build()
         return self._matrix
 
+    def frame_of(self, record: Record) -> Frame | None:
+        index = record.get("_frame")
+        return self.frames[index] if index is not None and index < len(self.frames) else None
 
-def read_page(page: Any) -> PageRead:
-    elements, texts = DOMParser(page).extract_interactable_elements()
-    return PageRead(elements, texts)
+
+@dataclass
+class _FrameRead:
+    frame: Frame
+    state: list | None  # the watcher's answer before the read; None: not reusable
+    elements: list[Record]
+    texts: list[Record]
+
+
+class PageReader:
+    """Reads one page for an agent, reusing what has not changed."""
+
+    def __init__(self, page: Page):
+        self._page = page
+        self._last: dict[Frame, _FrameRead] = {}
+        self._last_read: PageRead | None = None
+        self.reused = 0  # frames whose records a read took over unread, for tests and benchmarks
+        page.context.add_init_script(script=f"({page_script('watch')})(false)")
+
+    def forget(self) -> None:
+        """The agent acted: the next read starts afresh."""
+        self._last.clear()
+        self._last_read = None
+
+    def read(self) -> PageRead:
+        frames = [f for f in self._page.frames if not f.is_detached()]
+        reads: list[_FrameRead] = []
+        changed: set[Frame] = set()
+        for frame in frames:
+            parent = frame.parent_frame
+            state = self._check(frame)
+            last = self._last.get(frame)
+            if parent in changed or last is None or state is None or last.state != state or not _settled(state):
+                changed.add(frame)
+                reads.append(self._read_frame(frame, state))
+            else:
+                self.reused += 1
+                reads.append(last)
+        if not changed and self._last_read is not None and self._last_read.frames == frames:
+            return self._last_read  # with the matrix it may have built already
+        self._last = {r.frame: r for r in reads}
+        self._last_read = _merge(reads)
+        return self._last_read
+
+    def _check(self, frame: Frame) -> list | None:
+        try:
+            state = frame.evaluate(_CHECK)
+            if state is None:
+                # A document the init script did not reach (one written by
+                # set_content, say): watch it from now on.
+                frame.evaluate(page_script("watch"), True)
+                state = frame.evaluate(_CHECK)
+            return state
+        except Error as e:
+            if frame.is_detached() or "destroyed" in str(e) or "navigat" in str(e):
+                raise ReadInterrupted(str(e)) from None
+            return None
+
+    def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
+        elements, texts = DOMParser(frame).extract_interactable_elements()
+        # A document replaced during the read (its watcher's token changed)
+        # may have answered half for the old, half for the new one.
+        if state is not None and (self._check(frame) or [None])[0] != state[0]:
+            raise ReadInterrupted(f"the document of {frame.url} was replaced during the read")
+        if frame.parent_frame is not None:
+            self._place(frame, elements + texts)
+        return _FrameRead(frame, state, elements, texts)
+
+    def _place(self, frame: Frame, records: list[Record]) -> None:
+        """Moves a child frame's boxes into the page's coordinates: Playwright
+        measures element handles there already; the one-call read measures
+        inside the frame."""
+        if settings.read_mode() != "bulk":
+            return
+        owner = frame.frame_element()
+        box = owner.bounding_box()
+        if box is None:
+            return
+        dx, dy = owner.evaluate(_CONTENT_OFFSET)
+        for record in records:
+            bb = record.get("bounding_box")
+            if bb:
+                bb["x"] += box["x"] + dx
+                bb["y"] += box["y"] + dy
+
+
+def _settled(state: list) -> bool:
+    """A document still loading, with fonts still loading or animations
+    running may change without a mutation: never reuse its read."""
+    _token, version, *_, ready, fonts, running = state
+    return version >= 0 and ready != "loading" and fonts == "loaded" and running == 0
+
+
+def _merge(reads: list[_FrameRead]) -> PageRead:
+    elements: list[Record] = []
+    texts: list[Record] = []
+    frames = [r.frame for r in reads]
+    for index, r in enumerate(reads):
+        if r.frame.parent_frame is not None:
+            for record in r.elements + r.texts:
+                record["_frame"] = index
+        elements += r.elements
+        texts += r.texts
+    return PageRead(elements, texts, frames)

@@ -25,7 +25,8 @@ from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
 from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
 from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
-from tarnwick.agent.reading import PageRead, read_page
+from tarnwick.agent.guard import PageStuck, bounded
+from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
 from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
@@ -35,11 +36,13 @@ from tarnwick.engine.agent.stepreader import InstructionParser
 
 
 class _Failure(Exception):
-    """Why a step failed; `level` is the resolver that chose its element."""
+    """Why a step failed; `level` is the resolver that chose its element;
+    `pictured` is false when the page cannot be photographed (it is stuck)."""
 
-    def __init__(self, reason: str, level: str | None = None):
+    def __init__(self, reason: str, level: str | None = None, pictured: bool = True):
         super().__init__(reason)
         self.level = level
+        self.pictured = pictured
 
 
 class _Done:
@@ -47,6 +50,15 @@ class _Done:
 
     def __init__(self, message: str, level: str | None = None, value: str | None = None):
         self.message, self.level, self.value = message, level, value
+
+
+# Beyond its timeout, how long a step may keep the browser busy before it is
+# called stuck: Playwright's own timeouts fire first whenever they apply.
+_GRACE = 1.0
+
+
+def _stuck(seconds: float) -> str:
+    return f"the page did not answer within {seconds:g} s: a script of the page may be running without end"
 
 
 def _closed_page(error: Exception) -> bool:
@@ -83,6 +95,7 @@ class WebAgent:
         try:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
+            self._reader = PageReader(self.page)
             if url is not None:
                 self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
         except BaseException:
@@ -103,7 +116,8 @@ class WebAgent:
             done = self._run(step.text)
         except _Failure as failure:
             reason = f"{step.location}: {failure}" if step.location else str(failure)
-            shot = screenshot_of(self.page) if self.screenshots and self._context is not None else None
+            wanted = self.screenshots and failure.pictured and self._context is not None
+            shot = screenshot_of(self.page) if wanted else None
             self._record(step, FAILED, reason, started, failure.level, shot)
             raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
         except BaseException as error:
@@ -140,9 +154,12 @@ class WebAgent:
         if action in PAGE_ACTIONS:
             return {**answer, "reason": self._explain_page_step(instruction)}
         try:
-            read = read_page(self.page)
-        except PlaywrightError as e:
+            with bounded(self.options.timeout + _GRACE):
+                read = self._reader.read()
+        except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
+        except PageStuck:
+            return {**answer, "reason": _stuck(self.options.timeout + _GRACE)}
         if action in CHECK_ACTIONS:
             outcome = check(intent, instruction, read, self.page)
             key = "extracted" if action == "extract_text_spatial" else "verified"
@@ -194,16 +211,21 @@ class WebAgent:
         intent = read_intent(text, instruction)
         deadline = Deadline(self.options.timeout)
         action = instruction["action"]
+        limit = self._limit(instruction)
         try:
-            if action in DIALOG_ACTIONS:
-                return self._dialog_step(instruction, deadline)
-            unanswered = self._dialogs.dismiss_open()
-            if action in PAGE_ACTIONS:
-                done = self._page_step(text, instruction, deadline)
-            elif action in CHECK_ACTIONS:
-                done = self._check_step(intent, instruction, deadline)
-            else:
-                done = self._element_step(intent, instruction, deadline)
+            with bounded(limit):
+                if action in DIALOG_ACTIONS:
+                    return self._dialog_step(instruction, deadline)
+                unanswered = self._dialogs.dismiss_open()
+                if action in PAGE_ACTIONS:
+                    done = self._page_step(text, instruction, deadline)
+                elif action in CHECK_ACTIONS:
+                    done = self._check_step(intent, instruction, deadline)
+                else:
+                    done = self._element_step(intent, instruction, deadline)
+        except PageStuck:
+            self._reader.forget()
+            raise _Failure(_stuck(limit), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
                 raise _Failure("the page was closed or crashed") from None
@@ -211,6 +233,16 @@ class WebAgent:
         if unanswered is not None:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
         return done
+
+    def _limit(self, instruction: dict[str, Any]) -> float:
+        """The longest a step may keep the browser busy: its timeout (a
+        page load's, for navigate; plus the pause, for wait), and a grace."""
+        action, target = instruction["action"], instruction["target"] or ""
+        if action == "navigate":
+            return self.options.navigation_timeout + _GRACE
+        if action == "wait" and target.isdigit():
+            return int(target) / 1000 + self.options.timeout + _GRACE
+        return self.options.timeout + _GRACE
 
     def _read(self, deadline: Deadline) -> PageRead | str:
         """The page read, or why it could not be read this time. A document
@@ -222,7 +254,9 @@ class WebAgent:
                 raise
             return "the page did not finish loading"
         try:
-            return read_page(self.page)
+            return self._reader.read()
+        except ReadInterrupted as e:
+            return f"the page changed while it was read ({e})"
         except PlaywrightError as e:
             if _closed_page(e):
                 raise
@@ -246,9 +280,11 @@ class WebAgent:
             try:
                 value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
             except Stale:
+                self._reader.forget()
                 problem = f"{choice.label} disappeared from the page"
                 continue
             except ActionProblem as p:
+                self._reader.forget()  # a half-done action may have changed the page
                 problem = str(p)
                 if p.final:
                     raise _Failure(problem, level) from None
@@ -288,6 +324,7 @@ class WebAgent:
 
     def _dialog_step(self, instruction: dict[str, Any], deadline: Deadline) -> _Done:
         action = instruction["action"]
+        self._reader.forget()
         try:
             if action == "verify_dialog":
                 message = page_actions.verify_dialog(

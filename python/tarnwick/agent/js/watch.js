@@ -1,0 +1,170 @@
+// Watches one document for anything that can change what a page read
+// returns, so that the agent can reuse its last read while nothing did.
+//
+// A change is a DOM mutation (in the document and in every open shadow root,
+// including roots attached later), a style sheet changed through the CSSOM
+// or adopted, a custom element defined, a popover shown or hidden, a scroll
+// of the page or of any element, a resize, an image or font that loaded, a
+// <details> toggled, a new location hash, or an animation or transition
+// starting or ending. The check also reports the scroll position, the
+// viewport, the document's loading state, the fonts' state and the
+// animations still running, which the agent compares too.
+//
+// Interaction — the pointer over an element, focus, a pressed button, a
+// typed value, a checked box — changes no DOM by itself; it changes a read
+// only through style rules that depend on it (:hover, :focus, :checked,
+// :placeholder-shown, …). So these events count as a change when the page
+// has such a rule that sets anything but colours and other paint (a
+// display, a size, a transform, a cursor, a custom property, …), found by
+// reading the style sheets; a sheet that cannot be read (another origin's)
+// counts as having one. Script effects of interaction are mutations.
+//
+// Not seen: a property of a CSSOM rule's style assigned directly
+// (rule.style.display = …).
+//
+// Everything is captured before the page's own scripts run (this script is
+// an init script), and kept in this closure; the page sees one
+// non-enumerable symbol-keyed property on window, the check function.
+(force) => {
+  const KEY = Symbol.for('tarnwick.watch');
+  const defineProperty = Object.defineProperty;
+  const getOwn = Object.getOwnPropertyDescriptor;
+  if (!force && getOwn(window, KEY)) return;
+  const observedDocument = document;
+  const MO = MutationObserver;
+  const observe = MO.prototype.observe;
+  const elementQuery = Element.prototype.querySelectorAll;
+  const fragmentQuery = DocumentFragment.prototype.querySelectorAll;
+  const shadowRootOf = getOwn(Element.prototype, 'shadowRoot').get;
+  const getAnimations = Document.prototype.getAnimations;
+  const random = Math.random;
+  const options = { subtree: true, childList: true, attributes: true, characterData: true };
+  const token = random().toString(36).slice(2);
+  // Every change counts in `version`; those that are not interaction also in
+  // `structure`, which says when the style rules must be looked at again.
+  let version = 0;
+  let structure = 0;
+  const bump = () => { version++; structure++; };
+
+  const observer = new MO(records => {
+    bump();
+    for (let i = 0; i < records.length; i++) {
+      const added = records[i].addedNodes;
+      for (let j = 0; j < added.length; j++) if (added[j].nodeType === 1) watchShadows(added[j]);
+    }
+  });
+  // Observes the open shadow roots in and under `node` (an element or a
+  // shadow root), which the document's observer does not reach.
+  const watchShadows = (node) => {
+    const watch = (el) => {
+      const sr = shadowRootOf.call(el);
+      if (sr) { observe.call(observer, sr, options); watchShadows(sr); }
+    };
+    if (node.nodeType === 1) watch(node);
+    const all = node.nodeType === 11 ? fragmentQuery.call(node, '*') : elementQuery.call(node, '*');
+    for (let i = 0; i < all.length; i++) watch(all[i]);
+  };
+  observe.call(observer, document, options);
+  if (document.documentElement) watchShadows(document.documentElement);
+
+  const events = ['scroll', 'load', 'error', 'toggle', 'beforetoggle',
+                  'animationstart', 'animationend', 'animationcancel',
+                  'transitionrun', 'transitionend', 'transitioncancel'];
+  for (const type of events) document.addEventListener(type, bump, { capture: true, passive: true });
+  window.addEventListener('resize', bump, { passive: true });
+  window.addEventListener('hashchange', bump, { passive: true });
+  if (document.fonts) document.fonts.addEventListener('loadingdone', bump);
+
+  // Style rules that make interaction change a read. Found again whenever
+  // anything else changed since they were last looked for.
+  const STATEFUL = /:(hover|focus|focus-within|focus-visible|active|checked|indeterminate|default|valid|invalid|user-valid|user-invalid|in-range|out-of-range|required|optional|placeholder-shown|autofill|enabled|disabled|read-only|read-write|target|target-within)\b/;
+  const PAINT_ONLY = /^(color|background(-color|-image|-position.*|-size|-repeat|-clip|-origin|-attachment)?|border(-(top|right|bottom|left|block|inline)(-(start|end))?)?-color|outline.*|box-shadow|text-shadow|text-decoration.*|opacity|filter|backdrop-filter|fill|fill-opacity|stroke.*|caret-color|accent-color|transition.*|animation.*|will-change|pointer-events|user-select|-webkit-tap-highlight-color|-webkit-user-select)$/;
+  const sheetsOf = (root) => {
+    const found = [];
+    const push = (list) => { if (list) for (let i = 0; i < list.length; i++) found.push(list[i]); };
+    push(root.styleSheets);
+    push(root.adoptedStyleSheets);
+    return found;
+  };
+  const rulesHurt = (rules) => {
+    for (let i = 0; i < rules.length; i++) {
+      const rule = rules[i];
+      if (rule.cssRules && rulesHurt(rule.cssRules)) return true;  // @media, @supports, nesting
+      if (!rule.selectorText || !STATEFUL.test(rule.selectorText)) continue;
+      const style = rule.style;
+      for (let j = 0; j < style.length; j++) if (!PAINT_ONLY.test(style[j])) return true;
+    }
+    return false;
+  };
+  const sheetHurts = (sheet) => {
+    let rules;
+    try { rules = sheet.cssRules; } catch (e) { return true; }  // another origin's: unknown
+    return rules ? rulesHurt(rules) : false;
+  };
+  let analysedAt = -1;
+  let interactionMatters = true;
+  const interactionChangesReads = () => {
+    if (analysedAt !== structure) {
+      const roots = [document];
+      const hosts = elementQuery.call(document.documentElement || document.createElement('i'), '*');
+      for (let i = 0; i < hosts.length; i++) { const sr = shadowRootOf.call(hosts[i]); if (sr) roots.push(sr); }
+      interactionMatters = false;
+      for (let r = 0; r < roots.length && !interactionMatters; r++) {
+        const sheets = sheetsOf(roots[r]);
+        for (let i = 0; i < sheets.length && !interactionMatters; i++) interactionMatters = sheetHurts(sheets[i]);
+      }
+      analysedAt = structure;
+    }
+    return interactionMatters;
+  };
+  const interaction = () => {
+    if (interactionChangesReads()) version++;
+  };
+  for (const type of ['mouseover', 'mouseout', 'mousedown', 'mouseup', 'focusin', 'focusout', 'input', 'change', 'keyup'])
+    document.addEventListener(type, interaction, { capture: true, passive: true });
+
+  const attachShadow = Element.prototype.attachShadow;
+  Element.prototype.attachShadow = function (init) {
+    const root = attachShadow.call(this, init);
+    bump();
+    if (init && init.mode === 'open') observe.call(observer, root, options);
+    return root;
+  };
+  const define = CustomElementRegistry.prototype.define;
+  CustomElementRegistry.prototype.define = function (...args) { bump(); return define.apply(this, args); };
+  for (const name of ['showPopover', 'hidePopover', 'togglePopover']) {
+    const original = HTMLElement.prototype[name];
+    if (typeof original === 'function')
+      HTMLElement.prototype[name] = function (...args) { bump(); return original.apply(this, args); };
+  }
+  for (const proto of [Document.prototype, ShadowRoot.prototype]) {
+    const adopted = getOwn(proto, 'adoptedStyleSheets');
+    if (adopted && adopted.set)
+      defineProperty(proto, 'adoptedStyleSheets', { ...adopted, set(value) { bump(); adopted.set.call(this, value); } });
+  }
+  const declaration = CSSStyleDeclaration.prototype;
+  for (const name of ['setProperty', 'removeProperty']) {
+    const original = declaration[name];
+    declaration[name] = function (...args) { bump(); return original.apply(this, args); };
+  }
+  const cssText = getOwn(declaration, 'cssText');
+  if (cssText && cssText.set)
+    defineProperty(declaration, 'cssText', { ...cssText, set(value) { bump(); cssText.set.call(this, value); } });
+  const sheet = CSSStyleSheet.prototype;
+  for (const name of ['insertRule', 'deleteRule', 'addRule', 'removeRule', 'replace', 'replaceSync']) {
+    const original = sheet[name];
+    if (typeof original !== 'function') continue;
+    sheet[name] = function (...args) { bump(); return original.apply(this, args); };
+  }
+
+  const check = () => {
+    let running = 0;
+    if (getAnimations) {
+      const all = getAnimations.call(document);
+      for (let i = 0; i < all.length; i++) if (all[i].playState === 'running') running++;
+    }
+    return [token, document === observedDocument ? version : -1, scrollX, scrollY, innerWidth, innerHeight,
+            document.readyState, document.fonts ? document.fonts.status : 'loaded', running];
+  };
+  defineProperty(window, KEY, { value: check, configurable: true });
+}

@@ -1,0 +1,34 @@
+"""Pages that do not answer, or change under a read: a step fails within
+its time with the cause, or reads the new page; the run goes on."""
+
+import time
+
+import pytest
+
+from tarnwick import StepFailed, WebAgent
+from tarnwick.engine import settings
+
+
+@pytest.mark.parametrize("mode", ["bulk", "handles"])
+def test_a_looping_page_fails_the_step_in_time(open_agent, app_url, monkeypatch, mode):
+    monkeypatch.setattr(settings, "READ_MODE", mode)
+    agent = open_agent("stuck.html#freeze", timeout=1)
+    agent.page.wait_for_timeout(500)
+    started = time.monotonic()
+    with pytest.raises(StepFailed, match="the page did not answer within 2 s: a script of the page may be running"):
+        agent.run("click Other")
+    assert time.monotonic() - started < 4
+    agent.close()
+    # The run goes on: the next agent has a page of its own.
+    other = WebAgent(url=app_url + "shop.html")
+    try:
+        other.run("click Checkout")
+    finally:
+        other.close()
+
+
+def test_a_navigation_during_the_step_reads_the_new_page(open_agent):
+    agent = open_agent("hop.html")
+    agent.run("type Ann into First Name")
+    assert agent.page.url.endswith("forms.html")
+    assert agent.page.input_value("#first") == "Ann"
