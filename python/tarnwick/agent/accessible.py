@@ -63,11 +63,17 @@ def _lookups(
         roles = _CLICKABLE_ROLES
     how = "" if exact else "containing "
     pattern = name_pattern(name, whole=exact)
+    fields = action in ("type", "select") and not roles_only
+    if fields:
+        # Fields are named by their labels first; and the label lookup costs
+        # less than naming every element of a role.
+        yield f'label {how}"{name}"', page.get_by_label(pattern)
     for role in roles:
         yield f'role {role} named {how}"{name}"', page.get_by_role(role, name=pattern)
     if roles_only:
         return
-    yield f'label {how}"{name}"', page.get_by_label(pattern)
+    if not fields:
+        yield f'label {how}"{name}"', page.get_by_label(pattern)
     if action == "type":
         yield f'placeholder {how}"{name}"', page.get_by_placeholder(pattern)
     yield f'title {how}"{name}"', page.get_by_title(pattern)
@@ -77,7 +83,7 @@ def _lookups(
 
 
 def find_by_accessible_name(
-    page: Any, intent: Intent, timeout_ms: float, roles_only: bool = False, whole_only: bool = False
+    page: Any, intent: Intent, roles_only: bool = False, whole_only: bool = False
 ) -> Found | None:
     """The one visible element the browser's lookups name `intent.name`
     (with `roles_only`, only the lookups by the roles of its kind word; with
@@ -89,15 +95,10 @@ def find_by_accessible_name(
     for exact in (True,) if whole_only else (True, False):
         for how, locators in _lookups_in_frames(page, intent, name, exact, roles_only):
             try:
-                visible = [loc.filter(visible=True) for loc in locators]
-                counts = [v.count() for v in visible]
-                total = sum(counts)
-                if total == 1 or (intent.ordinal is not None and total >= wanted):
-                    # The wanted one, counting across frames in their order.
-                    for v, count in zip(visible, counts):
-                        if wanted <= count:
-                            return Found(v.nth(wanted - 1).element_handle(timeout=timeout_ms), how, total)
-                        wanted -= count
+                # One round trip a frame: the visible matches themselves.
+                found = [h for loc in locators for h in loc.filter(visible=True).element_handles()]
+                if len(found) == 1 or (intent.ordinal is not None and len(found) >= wanted):
+                    return Found(found[wanted - 1], how, len(found))
             except Error:
                 continue  # the page changed under the lookup; the next attempt reads again
     return None

@@ -25,8 +25,6 @@ ORDINAL_NAMES = {1: "first", 2: "second", 3: "third", 4: "fourth", 5: "fifth"}
 _RELATION = re.compile(r"\b(next to|below|above|left of|right of|under|near)\b", re.IGNORECASE)
 _ARTICLES = ("the", "a", "an")
 
-# Actions that act on one element of the page.
-ELEMENT_ACTIONS = frozenset({"click", "type", "select", "hover", "extract_text"})
 # Where the step's own words for the element begin, for the actions whose
 # first word the parser tests for an ordinal.
 _TARGET_START = re.compile(r"\s*(?:click|extract[ _]text(?:\s+from)?)\s+", re.IGNORECASE)

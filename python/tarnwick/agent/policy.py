@@ -75,16 +75,16 @@ class Choice:
 
 
 def resolve_element(
-    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
+    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any
 ) -> Choice:
-    choice = _resolve(intent, instruction, read, page, timeout_ms)
+    choice = _resolve(intent, instruction, read, page)
     if choice.record is not None:
         choice.frame = read.frame_of(choice.record)
     return choice
 
 
 def _resolve(
-    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any, timeout_ms: float
+    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any
 ) -> Choice:
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
@@ -97,21 +97,21 @@ def _resolve(
         if choice.found:
             record = choice.record
             if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
-                return _of_asked_kind(intent, page, timeout_ms) or choice
+                return _of_asked_kind(intent, page) or choice
             if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
-                named = find_by_accessible_name(page, intent, timeout_ms, whole_only=True)
+                named = find_by_accessible_name(page, intent, whole_only=True)
                 return choice if named is None else _found_by_browser(named)
             return choice
         if choice.reason:
             notes.append(choice.reason)
-    found = find_by_accessible_name(page, intent, timeout_ms)
+    found = find_by_accessible_name(page, intent)
     if found is not None:
         return _found_by_browser(found)
     return Choice(None, reason="; ".join(notes))
 
 
-def _of_asked_kind(intent: Intent, page: Any, timeout_ms: float) -> Choice | None:
-    found = find_by_accessible_name(page, intent, timeout_ms, roles_only=True)
+def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
+    found = find_by_accessible_name(page, intent, roles_only=True)
     return None if found is None else _found_by_browser(found)
 
 

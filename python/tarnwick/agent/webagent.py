@@ -19,7 +19,7 @@ from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
 from tarnwick.agent.checks import CHECK_ACTIONS, check
 from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.errors import StepFailed
-from tarnwick.agent.intent import ELEMENT_ACTIONS, Intent, read_intent
+from tarnwick.agent.intent import Intent, read_intent
 from tarnwick.agent.kinds import kind_of
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
@@ -142,7 +142,8 @@ class WebAgent:
 
     def explain(self, step: StepLike) -> dict[str, Any]:
         """Resolves a step once on the current page, without waiting and
-        without acting, and says what the agent would do."""
+        without acting, and says what the agent would do: `action`, `level`,
+        `element`, `candidates`, `verified` or `extracted`, and `reason`."""
         text = as_step(step).text
         answer: dict[str, Any] = {"action": None, "level": None, "element": None, "candidates": []}
         try:
@@ -150,42 +151,19 @@ class WebAgent:
         except ValueError as e:
             return {**answer, "reason": str(e)}
         answer["action"] = action = instruction["action"]
-        intent = read_intent(text, instruction)
         if action in PAGE_ACTIONS:
             return {**answer, "reason": self._explain_page_step(instruction)}
         try:
             with bounded(self.options.timeout + _GRACE):
                 read = self._reader.read()
+                intent = read_intent(text, instruction)
+                if action in CHECK_ACTIONS:
+                    return {**answer, **self._explain_check(intent, instruction, read)}
+                return {**answer, **self._explain_element(intent, instruction, read)}
         except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
         except PageStuck:
             return {**answer, "reason": _stuck(self.options.timeout + _GRACE)}
-        if action in CHECK_ACTIONS:
-            outcome = check(intent, instruction, read, self.page)
-            key = "extracted" if action == "extract_text_spatial" else "verified"
-            value = outcome.extracted if key == "extracted" else outcome.passed
-            if action.startswith("find"):
-                key, value = "verified", outcome.passed
-            return {
-                **answer,
-                "level": outcome.level,
-                "element": outcome.record,
-                "candidates": outcome.candidates,
-                key: value if key == "verified" else (value or ""),
-                "reason": outcome.reason,
-            }
-        choice = resolve_element(intent, instruction, read, self.page, 1000)
-        if not choice.found:
-            return {**answer, "reason": not_found(read, intent, choice.reason)}
-        element = choice.record if choice.record is not None else self._describe_handle(choice)
-        result = {**answer, "level": choice.level, "element": element, "candidates": choice.candidates}
-        if action == "extract_text":
-            try:
-                result["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
-            except (Stale, ActionProblem, PlaywrightError):
-                result["extracted"] = ""
-        result["reason"] = choice.reason
-        return result
 
     def close(self) -> None:
         """Closes the agent's browser context; calling it again does nothing.
@@ -271,7 +249,7 @@ class WebAgent:
                 problem = outcome
                 continue
             read = outcome
-            choice = resolve_element(intent, instruction, read, self.page, deadline.ms())
+            choice = resolve_element(intent, instruction, read, self.page)
             if not choice.found:
                 problem, level = not_found(read, intent, choice.reason), None
                 continue
@@ -355,6 +333,28 @@ class WebAgent:
             return record
         except (Stale, PlaywrightError):
             return None
+
+    def _explain_check(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+        outcome = check(intent, instruction, read, self.page)
+        said = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
+        if intent.action == "extract_text_spatial":
+            said["extracted"] = outcome.extracted or ""
+        else:
+            said["verified"] = outcome.passed
+        return {**said, "reason": outcome.reason}
+
+    def _explain_element(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+        choice = resolve_element(intent, instruction, read, self.page)
+        if not choice.found:
+            return {"reason": not_found(read, intent, choice.reason)}
+        element = choice.record if choice.record is not None else self._describe_handle(choice)
+        said = {"level": choice.level, "element": element, "candidates": choice.candidates}
+        if intent.action == "extract_text":
+            try:
+                said["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
+            except (Stale, ActionProblem, PlaywrightError):
+                said["extracted"] = ""
+        return {**said, "reason": choice.reason}
 
     def _explain_page_step(self, instruction: dict[str, Any]) -> str:
         action, target = instruction["action"], instruction["target"]
