@@ -66,14 +66,17 @@ def _closed_page(error: Exception) -> bool:
     return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
 
 
-def _new_context(headed: bool) -> Any:
+def _new_context(options: AgentOptions) -> Any:
+    # A browser server launches the browser before it answers: that wait is
+    # bounded like a page load.
+    wanted = dict(headed=options.headed, endpoint=options.browser_ws, connect_timeout=options.navigation_timeout)
     try:
-        return shared_browser(headed=headed).new_context()
+        return shared_browser(**wanted).new_context()
     except PlaywrightError as e:
         if not _closed_page(e):
             raise
         # The run's browser died since its last use: start another.
-        return shared_browser(headed=headed, restart=True).new_context()
+        return shared_browser(restart=True, **wanted).new_context()
 
 
 class WebAgent:
@@ -88,7 +91,7 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        self._context = _new_context(self.options.headed)
+        self._context = _new_context(self.options)
         try:
             self.page = self._context.new_page()
             self._dialogs = DialogWatcher(self.page)
