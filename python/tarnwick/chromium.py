@@ -93,6 +93,7 @@ def _connect(endpoint: str, headed: bool, timeout: float):
     from playwright.sync_api import Error as PlaywrightError
 
     address, headers = server_request(endpoint, headed)
+    assert _playwright is not None  # started by shared_browser
     try:
         # Playwright reads a timeout of 0 as "no limit": never hang on a server.
         return _playwright.chromium.connect(address, timeout=max(1, round(timeout * 1000)), headers=headers)

@@ -19,13 +19,13 @@ from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
 from tarnwick.agent.checks import CHECK_ACTIONS, check
 from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.errors import StepFailed
+from tarnwick.agent.guard import PageStuck, bounded
 from tarnwick.agent.intent import Intent, read_intent
 from tarnwick.agent.kinds import kind_of
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
 from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
 from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
-from tarnwick.agent.guard import PageStuck, bounded
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
@@ -33,6 +33,7 @@ from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
 from tarnwick.agent.waiting import Deadline, attempts
 from tarnwick.chromium import shared_browser
 from tarnwick.engine.agent.stepreader import InstructionParser
+from tarnwick.records import ParsedInstruction
 
 
 class _Failure(Exception):
@@ -69,14 +70,21 @@ def _closed_page(error: Exception) -> bool:
 def _new_context(options: AgentOptions) -> Any:
     # A browser server launches the browser before it answers: that wait is
     # bounded like a page load.
-    wanted = dict(headed=options.headed, endpoint=options.browser_ws, connect_timeout=options.navigation_timeout)
+    def browser(restart: bool = False) -> Any:
+        return shared_browser(
+            headed=options.headed,
+            endpoint=options.browser_ws,
+            connect_timeout=options.navigation_timeout,
+            restart=restart,
+        )
+
     try:
-        return shared_browser(**wanted).new_context()
+        return browser().new_context()
     except PlaywrightError as e:
         if not _closed_page(e):
             raise
         # The run's browser died since its last use: start another.
-        return shared_browser(restart=True, **wanted).new_context()
+        return browser(restart=True).new_context()
 
 
 class WebAgent:
@@ -212,7 +220,7 @@ class WebAgent:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
         return done
 
-    def _limit(self, instruction: dict[str, Any]) -> float:
+    def _limit(self, instruction: ParsedInstruction) -> float:
         """The longest a step may keep the browser busy: its timeout (a
         page load's, for navigate; plus the pause, for wait), and a grace."""
         action, target = instruction["action"], instruction["target"] or ""
@@ -241,7 +249,7 @@ class WebAgent:
             # Most often a navigation replaced the document mid-read.
             return "the page could not be read: " + str(e).strip().splitlines()[0]
 
-    def _element_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _element_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level, read = "", None, None
         for _ in attempts(self.page, deadline):
             outcome = self._read(deadline)
@@ -272,7 +280,7 @@ class WebAgent:
             return _Done(label, level)
         raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
 
-    def _check_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _check_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level = "", None
         for _ in attempts(self.page, deadline):
             read = self._read(deadline)
@@ -285,7 +293,7 @@ class WebAgent:
             problem, level = outcome.reason, outcome.level
         raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
 
-    def _page_step(self, text: str, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _page_step(self, text: str, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action, target = instruction["action"], instruction["target"] or ""
         try:
             if action == "navigate":
@@ -300,7 +308,7 @@ class WebAgent:
         except ActionProblem as p:
             raise _Failure(str(p)) from None
 
-    def _dialog_step(self, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _dialog_step(self, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action = instruction["action"]
         self._reader.forget()
         try:
@@ -334,21 +342,21 @@ class WebAgent:
         except (Stale, PlaywrightError):
             return None
 
-    def _explain_check(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+    def _explain_check(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
         outcome = check(intent, instruction, read, self.page)
-        said = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
+        said: dict[str, Any] = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
         if intent.action == "extract_text_spatial":
             said["extracted"] = outcome.extracted or ""
         else:
             said["verified"] = outcome.passed
         return {**said, "reason": outcome.reason}
 
-    def _explain_element(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+    def _explain_element(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
         choice = resolve_element(intent, instruction, read, self.page)
         if not choice.found:
             return {"reason": not_found(read, intent, choice.reason)}
         element = choice.record if choice.record is not None else self._describe_handle(choice)
-        said = {"level": choice.level, "element": element, "candidates": choice.candidates}
+        said: dict[str, Any] = {"level": choice.level, "element": element, "candidates": choice.candidates}
         if intent.action == "extract_text":
             try:
                 said["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
@@ -356,7 +364,7 @@ class WebAgent:
                 said["extracted"] = ""
         return {**said, "reason": choice.reason}
 
-    def _explain_page_step(self, instruction: dict[str, Any]) -> str:
+    def _explain_page_step(self, instruction: ParsedInstruction) -> str:
         action, target = instruction["action"], instruction["target"]
         if action == "navigate":
             return f"opens {target}" + (f" relative to {self.url}" if self.url else "")
