@@ -2,6 +2,8 @@
 127.0.0.1) instead of a Chromium launched by the run, and what a test sees
 when that server is down, silent or goes away."""
 
+import os
+import signal
 import socket
 import textwrap
 import time
@@ -136,3 +138,25 @@ def test_a_server_that_goes_away_fails_the_step_then_the_next_agent(browser_serv
     with pytest.raises(BrowserServerUnavailable, match="ECONNREFUSED"):
         WebAgent(browser_ws=browser_server.endpoint)
     assert browsers and all(gone(pid) for pid in browsers), "the server's Chromium outlived it"
+
+
+def test_a_frozen_server_fails_the_step_and_the_next_agent_in_time(browser_server, app):
+    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=1, navigation_timeout=2)
+    frozen: list[int] = []
+    try:
+        agent.run("click Pay")
+        frozen += [browser_server.pid] + [p for p in descendants(browser_server.pid) if "chrom" not in program(p)]
+        for pid in frozen:
+            os.kill(pid, signal.SIGSTOP)  # still connected, never answering
+        started = time.monotonic()
+        with pytest.raises(StepFailed, match="did not answer within 2 s: the browser server stopped answering"):
+            agent.run('verify "paid" is present')
+        assert time.monotonic() - started < 4
+        started = time.monotonic()
+        with pytest.raises(ConnectionError, match="did not answer within 3 s"):
+            WebAgent(browser_ws=browser_server.endpoint, navigation_timeout=2)
+        assert time.monotonic() - started < 6
+    finally:
+        for pid in frozen:
+            os.kill(pid, signal.SIGCONT)
+        agent.close()

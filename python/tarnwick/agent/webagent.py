@@ -9,6 +9,7 @@ browser context of its own, so cookies and storage never leak between tests.
 
 from __future__ import annotations
 
+import contextlib
 import time
 from typing import Any, Iterable
 
@@ -31,7 +32,7 @@ from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_
 from tarnwick.agent.scripts import page_script
 from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
 from tarnwick.agent.waiting import Deadline, attempts
-from tarnwick.chromium import shared_browser
+from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
 from tarnwick.records import ParsedInstruction
 
@@ -58,8 +59,14 @@ class _Done:
 _GRACE = 1.0
 
 
-def _stuck(seconds: float) -> str:
-    return f"the page did not answer within {seconds:g} s: a script of the page may be running without end"
+def _stuck(seconds: float, options: AgentOptions) -> str:
+    cause = "the browser server stopped answering, or " if options.browser_ws else ""
+    return f"the page did not answer within {seconds:g} s: {cause}a script of the page may be running without end"
+
+
+def _browser_gone(options: AgentOptions, seconds: float) -> ConnectionError:
+    where = f"the browser server at {shown_address(options.browser_ws)}" if options.browser_ws else "the browser"
+    return ConnectionError(f"{where} did not answer within {seconds:g} s")
 
 
 def _closed_page(error: Exception) -> bool:
@@ -99,17 +106,28 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        self._context = _new_context(self.options)
+        # A browser (or browser server) that stops answering must not hang
+        # the run: opening the page is bounded like a page load.
+        limit = self.options.navigation_timeout + _GRACE
         try:
-            self.page = self._context.new_page()
-            self._dialogs = DialogWatcher(self.page)
-            self._reader = PageReader(self.page)
-            if url is not None:
-                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
-        except BaseException:
+            with bounded(limit):
+                self._context = _new_context(self.options)
+        except PageStuck:
+            raise _browser_gone(self.options, limit) from None
+        try:
+            with bounded(limit):
+                self.page = self._context.new_page()
+                self._dialogs = DialogWatcher(self.page)
+                self._reader = PageReader(self.page)
+                if url is not None:
+                    self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+        except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
-            self._context.close()
-            self._context = None
+            context, self._context = self._context, None
+            with contextlib.suppress(Exception, PageStuck), bounded(_GRACE):
+                context.close()
+            if isinstance(error, PageStuck):
+                raise _browser_gone(self.options, limit) from None
             raise
 
     # -- what a test calls -------------------------------------------------
@@ -171,7 +189,7 @@ class WebAgent:
         except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
         except PageStuck:
-            return {**answer, "reason": _stuck(self.options.timeout + _GRACE)}
+            return {**answer, "reason": _stuck(self.options.timeout + _GRACE, self.options)}
 
     def close(self) -> None:
         """Closes the agent's browser context; calling it again does nothing.
@@ -211,10 +229,11 @@ class WebAgent:
                     done = self._element_step(intent, instruction, deadline)
         except PageStuck:
             self._reader.forget()
-            raise _Failure(_stuck(limit), pictured=False) from None
+            raise _Failure(_stuck(limit, self.options), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
-                raise _Failure("the page was closed or crashed") from None
+                gone = "the browser server went away, or" if self.options.browser_ws else ""
+                raise _Failure(f"{gone} the page was closed or crashed".strip()) from None
             raise _Failure(str(e).strip().splitlines()[0]) from None
         if unanswered is not None:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
