@@ -12,7 +12,7 @@ import signal
 import subprocess
 import sys
 import threading
-import time
+
 
 CHROMIUM = os.environ.get("TARNWICK_CHROMIUM", "/usr/bin/chromium")
 
@@ -73,45 +73,3 @@ class BrowserServer:
             os.killpg(self.pid, signal.SIGKILL)
         self._process.wait(timeout=30)
         self._process.stdout.close()
-
-
-def descendants(root: int) -> list[int]:
-    """Processes started, directly or not, by process `root`."""
-    parents = {}
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                parents[int(pid)] = int(f.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            pass
-    found = []
-    for pid in parents:
-        ancestor = parents.get(pid)
-        while ancestor and ancestor != root:
-            ancestor = parents.get(ancestor)
-        if ancestor == root:
-            found.append(pid)
-    return found
-
-
-def program(pid: int) -> str:
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            return f.read().split(b"\0")[0].decode(errors="replace")
-    except OSError:
-        return ""
-
-
-def gone(pid: int, within: float = 10) -> bool:
-    """True once `pid` has exited (a zombie counts), waiting up to `within` s."""
-    end = time.monotonic() + within
-    while True:
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
-                    return True
-        except OSError:
-            return True
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.1)

@@ -13,7 +13,8 @@ import pytest
 from tarnwick import StepFailed, WebAgent
 from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 
-from servers import BrowserServer, PageServer, descendants, gone, program
+from processes import descendants, gone, program
+from servers import BrowserServer, PageServer
 
 pytest_plugins = ["pytester"]
 
