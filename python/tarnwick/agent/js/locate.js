@@ -6,21 +6,42 @@
 // hold the same path (two instances of one component): the element drawn
 // nearest to the box the read recorded wins. Returns null when the path no
 // longer leads anywhere: the page changed and must be read again.
+//
+// It runs on the built-ins the page reader captured before the page's own
+// scripts (window.__tarnwickBuiltins), so a page that replaced them cannot
+// mislead it; without them, on the live ones.
 (wanted) => {
-  const steps = wanted.xpath.split('/').filter(Boolean).map(step => {
-    const m = /^(.+)\[(\d+)\]$/.exec(step);
-    return m ? [m[1], Number(m[2])] : [step, 1];
-  });
+  const B = window.__tarnwickBuiltins || {
+    split: (s, sep) => s.split(sep),
+    toLowerCase: s => s.toLowerCase(),
+    tagName: el => el.tagName,
+    firstElementChild: n => n.firstElementChild,
+    nextElementSibling: el => el.nextElementSibling,
+    shadowRoot: el => el.shadowRoot,
+    querySelectorAll: (root, s) => root.querySelectorAll(s),
+    nodeListLength: list => list.length,
+    getBoundingClientRect: el => el.getBoundingClientRect(),
+    rect_x: r => r.x, rect_y: r => r.y, rect_width: r => r.width, rect_height: r => r.height,
+  };
+
+  const steps = [];
+  const parts = B.split(wanted.xpath, '/');
+  for (let i = 0; i < parts.length; i++) {
+    const step = parts[i];
+    if (!step) continue;
+    const open = B.split(step, '[');
+    steps[steps.length] = [open[0], open.length > 1 ? +B.split(open[1], ']')[0] : 1];
+  }
   if (!steps.length) return null;
 
   const follow = (first) => {
     let el = null;
     for (let i = 0; i < steps.length; i++) {
-      const [tag, n] = steps[i];
+      const tag = steps[i][0], n = steps[i][1];
       let count = 0;
       let next = null;
-      for (let c = i === 0 ? first : el.firstElementChild; c; c = c.nextElementSibling) {
-        if (c.tagName.toLowerCase() === tag && ++count === n) { next = c; break; }
+      for (let c = i === 0 ? first : B.firstElementChild(el); c; c = B.nextElementSibling(c)) {
+        if (B.toLowerCase(B.tagName(c)) === tag && ++count === n) { next = c; break; }
       }
       if (!next) return null;
       el = next;
@@ -32,11 +53,14 @@
 
   const found = [];
   const visit = (root) => {
-    for (const el of root.querySelectorAll('*')) {
-      if (!el.shadowRoot) continue;
-      const hit = follow(el.shadowRoot.firstElementChild);
-      if (hit) found.push(hit);
-      visit(el.shadowRoot);
+    const all = B.querySelectorAll(root, '*');
+    const length = B.nodeListLength(all);
+    for (let i = 0; i < length; i++) {
+      const sr = B.shadowRoot(all[i]);
+      if (!sr) continue;
+      const hit = follow(B.firstElementChild(sr));
+      if (hit) found[found.length] = hit;
+      visit(sr);
     }
   };
   visit(document);
@@ -44,8 +68,11 @@
   const cx = wanted.box.x + wanted.box.width / 2;
   const cy = wanted.box.y + wanted.box.height / 2;
   const distance = (el) => {
-    const r = el.getBoundingClientRect();
-    return Math.hypot(r.x + r.width / 2 - cx, r.y + r.height / 2 - cy);
+    const r = B.getBoundingClientRect(el);
+    const dx = B.rect_x(r) + B.rect_width(r) / 2 - cx, dy = B.rect_y(r) + B.rect_height(r) / 2 - cy;
+    return dx * dx + dy * dy;
   };
-  return found.reduce((best, el) => (distance(el) < distance(best) ? el : best));
+  let best = found[0];
+  for (let i = 1; i < found.length; i++) if (distance(found[i]) < distance(best)) best = found[i];
+  return best;
 }
