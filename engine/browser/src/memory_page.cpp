@@ -58,7 +58,13 @@ public:
         return v.as_text();
     }
     std::optional<std::string> attribute(std::string_view name) override {
-        const Value* v = fact(kAttributes).get(name);
+        const Value& attributes = fact(kAttributes);
+        const Value* v = attributes.get(name);
+        if (attributes.is_sequence()) {  // name, value, name, value, …
+            const Sequence& flat = attributes.as_sequence();
+            for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+                if (flat[i].is_text() && flat[i].as_text() == name) v = &flat[i + 1];
+        }
         if (!v || !v->is_text()) return std::nullopt;
         return v->as_text();
     }
@@ -97,9 +103,15 @@ public:
         if (script == kDataAttributesJs) {
             Map data;
             const Value& attributes = fact(kAttributes);
-            if (attributes.is_map())
+            if (attributes.is_map()) {
                 for (const auto& e : attributes.as_map())
                     if (text::starts_with(e.key, "data-")) data.append(e.key, e.value);
+            } else if (attributes.is_sequence()) {
+                const Sequence& flat = attributes.as_sequence();
+                for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+                    if (flat[i].is_text() && text::starts_with(flat[i].as_text(), "data-"))
+                        data.append(flat[i].as_text(), flat[i + 1]);
+            }
             return Value(std::move(data));
         }
         throw MissingFact("no captured result for element script");
@@ -229,8 +241,19 @@ ElementPtr MemoryPage::query_one(std::string_view selector) {
 
 Value MemoryPage::evaluate(std::string_view script) {
     const Value& results = require(facts_->get("evaluate"), "evaluate");
-    const Value* v = results.get(script == kCursorPointerJs ? std::string_view("cursor") : script);
-    return require(v, "page script result");
+    if (script != kCursorPointerJs) return require(results.get(script), "page script result");
+    // Container rows name their element's path by its index in the table.
+    Value rows = require(results.get("cursor"), "page script result");
+    if (rows.is_sequence())
+        for (Value& row : rows.as_sequence()) {
+            if (!row.is_sequence() || row.as_sequence().size() < 2) continue;
+            Value& path = row.as_sequence()[1];
+            if (!path.is_integer()) continue;
+            if (path.as_integer() < 0 || static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
+                throw MissingFact("path index out of range");
+            path = Value(tables_->paths[path.as_integer()]);
+        }
+    return rows;
 }
 
 std::string MemoryPage::url() { return std::string(text_or(facts_->get("url"))); }

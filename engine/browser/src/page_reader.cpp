@@ -156,28 +156,28 @@ Sequence PageReader::custom_inputs() {
 Sequence PageReader::cursor_pointer_elements() {
     Value items;
     try {
-        items = page_.evaluate(kCursorPointerJs);
+        items = page_.evaluate_json(kCursorPointerJs);
     } catch (const std::exception&) {
         return {};
     }
     Sequence out;
     if (!items.is_sequence()) return out;
     std::unordered_set<std::string> seen;
+    // Rows of [text, xpath, x, y, width, height, class, aria-label].
     for (const auto& item : items.as_sequence()) {
-        if (!item.is_map()) continue;
-        std::string xpath(text_or(item.get(key::xpath)));
+        if (!item.is_sequence() || item.as_sequence().size() != 8) continue;
+        const Sequence& row = item.as_sequence();
+        std::string xpath(text_or(&row[1]));
         if (!seen.insert(xpath).second) continue;
         Map attrs;
-        if (auto cls = text_or(item.get("cls")); !cls.empty())
+        if (auto cls = text_or(&row[6]); !cls.empty())
             attrs.append(std::string(key::class_name), Value(cls));
-        if (auto aria = text_or(item.get("aria")); !aria.empty())
+        if (auto aria = text_or(&row[7]); !aria.empty())
             attrs.append(std::string(key::aria_label), Value(aria));
-        Map box =
-            schema::bounding_box(whole_number(item.get(key::x)), whole_number(item.get(key::y)),
-                                 whole_number(item.get(key::w)), whole_number(item.get(key::h)));
-        out.push_back(descriptor(Value("button"), std::string(text_or(item.get(key::text))),
-                                 std::move(attrs), Value(std::move(box)), true, true, false,
-                                 Value(std::move(xpath))));
+        Map box = schema::bounding_box(whole_number(&row[2]), whole_number(&row[3]),
+                                       whole_number(&row[4]), whole_number(&row[5]));
+        out.push_back(descriptor(Value("button"), std::string(text_or(&row[0])), std::move(attrs),
+                                 Value(std::move(box)), true, true, false, Value(std::move(xpath))));
     }
     return out;
 }

@@ -176,17 +176,23 @@ TEST(CustomInputs, EditableFieldsOncePerPath) {
 }
 
 TEST(CursorPointer, ItemsBecomeButtonsWithWholeNumberBoxes) {
-    Map item{{"tag", "li"}, {"text", "Card"}, {"xpath", "/li[1]"}, {"x", 1}, {"y", -0.0},
-             {"w", 10.0},   {"h", 5},         {"cls", "card"},     {"aria", ""}};
+    // [text, path, x, y, width, height, class, aria-label]; a path may be an
+    // index into the page's path table.
+    Sequence item{"Card", "/li[1]", 1, -0.0, 10.0, 5, "card", ""};
+    Sequence indexed{"Other", 0, 1, 30, 10, 5, "", "Other card"};
     Map facts = page_of({}, {});
-    facts.find("evaluate")->as_map().set("cursor", Sequence{Value(item), Value(item)});
+    facts.set("tags", Sequence{"ul"});
+    facts.set("paths", Sequence{1, 0, 2});
+    facts.find("evaluate")->as_map().set("cursor", Sequence{Value(item), Value(item), Value(indexed)});
     MemoryPage page(std::move(facts));
     Sequence out = PageReader(page).cursor_pointer_elements();
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(*record(out, 0).find("tag"), Value("button"));
     EXPECT_EQ(*record(out, 0).find("bounding_box"),
               Value(Map{{"x", 1}, {"y", 0}, {"width", 10}, {"height", 5}}));
     EXPECT_EQ(*record(out, 0).find("attributes"), Value(Map{{"class", "card"}}));
+    EXPECT_EQ(*record(out, 1).find("xpath"), Value("/ul[2]"));
+    EXPECT_EQ(*record(out, 1).find("attributes"), Value(Map{{"aria-label", "Other card"}}));
 
     Map failing = page_of({}, {});
     failing.find("evaluate")->as_map().erase("cursor");
@@ -311,7 +317,8 @@ TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
 
 TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
     const Value b = Sequence{Value(1), Value(2.5), Value(30), Value(10)};
-    const Value attrs = Map{{"data-k", "v"}};
+    // Attributes as the page script sends them: name, value, name, value.
+    const Value attrs = Sequence{Value("id"), Value("go"), Value("data-k"), Value("v")};
     // Bits 0-6: visible, enabled, tag, text, box, attributes, xpath present;
     // bits 10 and 11: visible, enabled. Tags and paths come from tables.
     const std::int64_t present = 127, visible = 1 << 10, enabled = 1 << 11;
@@ -336,7 +343,7 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
     EXPECT_EQ(*r.find("bounding_box"), Value(Map{{"x", 1.0}, {"y", 2.5}, {"width", 30.0}, {"height", 10.0}}));
     EXPECT_EQ(*r.find("is_visible"), Value(true));
     EXPECT_EQ(*r.find("is_enabled"), Value(false));
-    EXPECT_EQ(*r.find("attributes"), Value(Map{{"data-k", "v"}}));
+    EXPECT_EQ(*r.find("attributes"), Value(Map{{"id", "go"}, {"data-k", "v"}}));
 }
 
 TEST(MemoryPage, QueriesAnsweredInStepsFollowThem) {
