@@ -105,7 +105,10 @@
     if (n.contents === NONE) n.contents = styleValue(styleOf(n), 'display') === 'contents';
     return n.contents;
   };
-  const VISIBILITY_PROPERTY = { visibilityProperty: true };
+  // Without a prototype: the options are read as a dictionary, and a
+  // polluted Object.prototype would add options of its own.
+  const VISIBILITY_PROPERTY = createObject(null);
+  VISIBILITY_PROPERTY.visibilityProperty = true;
   const isVisible = n => {
     if (n.vis !== NONE) return n.vis;
     const el = n.el;
@@ -136,12 +139,14 @@
     if (p !== undefined) return p;
     const parent = parentNode(el);
     if (!parent) return 1;
-    const counts = new Map();
+    // Siblings have few distinct tags: a short list beats a map.
+    const tags = [], counts = [];
     for (let c = firstElementChild(parent); c; c = nextElementSibling(c)) {
       const tag = tagName(c);
-      const k = (mapGet(counts, tag) || 0) + 1;
-      mapSet(counts, tag, k);
-      mapSet(positions, c, k);
+      let t = 0;
+      while (t < tags.length && tags[t] !== tag) t++;
+      if (t === tags.length) { tags[t] = tag; counts[t] = 0; }
+      mapSet(positions, c, ++counts[t]);
     }
     return mapGet(positions, el);
   };
@@ -185,11 +190,18 @@
     return out;
   };
   // A visible element always has a layout box; others may have none.
+  // Layout works in 64ths of a pixel: a box travels as whole 64ths, far
+  // shorter and cheaper to write than the decimals, unless a coordinate is
+  // no whole number of them (a transform, say): then as the four numbers
+  // and a fifth item, 1.
+  const SAFE = 9007199254740991;
+  const whole64 = v => { const k = v * 64; return k % 1 === 0 && k <= SAFE && k >= -SAFE; };
   const boxOf = n => {
     if (!isVisible(n) && (isContents(n) || !rectListLength(getClientRects(n.el)))) return null;
     if (isContents(n)) return null;
     const r = rectOf(n);
-    return [rect_x(r), rect_y(r), rect_width(r), rect_height(r)];
+    const x = rect_x(r), y = rect_y(r), w = rect_width(r), h = rect_height(r);
+    return whole64(x) && whole64(y) && whole64(w) && whole64(h) ? [x * 64, y * 64, w * 64, h * 64] : [x, y, w, h, 1];
   };
   // White space as trim() knows it.
   const isSpace = c => c === 32 || (c >= 9 && c <= 13) || c === 160 || c === 5760 || (c >= 8192 && c <= 8202) ||
@@ -255,7 +267,7 @@
       lookUp(sel, () => hasNul(id) ? firstMatch(sel) : labelFor(id));
     }
   };
-  const usable = b => b && b[2] > 0 && b[3] > 0;
+  const usable = b => b && b[2] > 0 && b[3] > 0;  // in either form
   const attribute = (n, name) => {
     const a = n.a;
     for (let i = 0; i < a.length; i += 2) if (a[i] === name) return a[i + 1];

@@ -23,6 +23,12 @@ constexpr bool kInMask[kFactCount] = {true, true, false, false, false, false, fa
 constexpr int kMaskValueShift = 10;
 const Value kYes(true), kNo(false);
 
+// The reader passes the very texts of scripts.hpp: most comparisons are
+// settled by the address, without comparing long scripts byte by byte.
+bool is_script(std::string_view script, std::string_view known) {
+    return (script.data() == known.data() && script.size() == known.size()) || script == known;
+}
+
 int fact_of_key(std::string_view key) {
     for (int f = 0; f < kFactCount; ++f)
         if (key == kFactNames[f] || key == kShortKeys[f]) return f;
@@ -68,39 +74,44 @@ public:
         if (!v || !v->is_text()) return std::nullopt;
         return v->as_text();
     }
+    // [x, y, width, height] with whole numbers in 64ths of a pixel, or the
+    // four numbers as they are and a fifth item.
     Value bounding_box() override {
         const Value& box = fact(kBox);
-        if (box.is_sequence() && box.as_sequence().size() == 4) {
-            const Sequence& b = box.as_sequence();
-            Map out;
-            out.reserve(4);
-            out.append("x", b[0]);
-            out.append("y", b[1]);
-            out.append("width", b[2]);
-            out.append("height", b[3]);
-            return Value(std::move(out));
-        }
-        return box;
+        if (!box.is_sequence()) return box;
+        const Sequence& b = box.as_sequence();
+        if (b.size() != 4 && b.size() != 5) return box;
+        auto coordinate = [&](std::size_t i) {
+            if (b.size() == 4 && b[i].is_integer()) return Value(static_cast<double>(b[i].as_integer()) / 64);
+            return b[i];
+        };
+        Map out;
+        out.reserve(4);
+        out.append("x", coordinate(0));
+        out.append("y", coordinate(1));
+        out.append("width", coordinate(2));
+        out.append("height", coordinate(3));
+        return Value(std::move(out));
     }
     Value evaluate(std::string_view script) override {
-        if (script == kTagNameJs) {
+        if (is_script(script, kTagNameJs)) {
             const Value& tag = fact(kTag);
             if (!tag.is_integer()) return tag;
             if (tag.as_integer() < 0 || static_cast<std::size_t>(tag.as_integer()) >= tables_->tags.size())
                 throw MissingFact("tag index out of range");
             return tables_->tags[tag.as_integer()];
         }
-        if (script == kXPathJs) {
+        if (is_script(script, kXPathJs)) {
             const Value& path = fact(kXPath);
             if (!path.is_integer()) return path;
             if (path.as_integer() < 0 || static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
                 throw MissingFact("path index out of range");
             return Value(tables_->paths[path.as_integer()]);
         }
-        if (script == kDirectTextJs) return fact(kDirect);
-        if (script == kPrecedingSiblingTextJs) return fact(kSibling);
-        if (script == kParentEarlierChildTextJs) return fact(kParent);
-        if (script == kDataAttributesJs) {
+        if (is_script(script, kDirectTextJs)) return fact(kDirect);
+        if (is_script(script, kPrecedingSiblingTextJs)) return fact(kSibling);
+        if (is_script(script, kParentEarlierChildTextJs)) return fact(kParent);
+        if (is_script(script, kDataAttributesJs)) {
             Map data;
             const Value& attributes = fact(kAttributes);
             if (attributes.is_map()) {
@@ -241,7 +252,7 @@ ElementPtr MemoryPage::query_one(std::string_view selector) {
 
 Value MemoryPage::evaluate(std::string_view script) {
     const Value& results = require(facts_->get("evaluate"), "evaluate");
-    if (script != kCursorPointerJs) return require(results.get(script), "page script result");
+    if (!is_script(script, kCursorPointerJs)) return require(results.get(script), "page script result");
     // Container rows name their element's path by its index in the table.
     Value rows = require(results.get("cursor"), "page script result");
     if (rows.is_sequence())

@@ -299,7 +299,7 @@ namespace {
 TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
     Value compact = Map{
         {"elements",
-         Sequence{Value(Map{{"v", true}, {"e", false}, {"g", "button"}, {"t", " Go "}, {"b", Sequence{Value(1), Value(2.5), Value(30), Value(10)}},
+         Sequence{Value(Map{{"v", true}, {"e", false}, {"g", "button"}, {"t", " Go "}, {"b", Sequence{Value(64), Value(2.5), Value(1920), Value(640)}},
                             {"a", Map{{"data-k", "v"}}}, {"x", 1}})}},
         {"paths", Sequence{Value(Sequence{Value(-1), Value("html[1]")}), Value(Sequence{Value(0), Value("button[1]")})}},
         {"queries", Map{{interactable_selector(), Sequence{Value(0)}}}},
@@ -316,7 +316,9 @@ TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
 }
 
 TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
-    const Value b = Sequence{Value(1), Value(2.5), Value(30), Value(10)};
+    // Boxes in 64ths of a pixel (reals as they are), or raw with a fifth item.
+    const Value b = Sequence{Value(64), Value(2.5), Value(1920), Value(640)};
+    const Value raw = Sequence{Value(1), Value(2.5), Value(30), Value(10), Value(1)};
     // Attributes as the page script sends them: name, value, name, value.
     const Value attrs = Sequence{Value("id"), Value("go"), Value("data-k"), Value("v")};
     // Bits 0-6: visible, enabled, tag, text, box, attributes, xpath present;
@@ -324,18 +326,21 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
     const std::int64_t present = 127, visible = 1 << 10, enabled = 1 << 11;
     Sequence full{Value(present | visible), Value(1), Value(" Go "), b, attrs, Value(1)};
     Sequence textless{Value((present & ~8) | visible | enabled), Value(1), b, attrs, Value(1)};
+    Sequence unscaled{Value(present | visible), Value(1), Value("Raw"), raw, attrs, Value(1)};
     Value packed = Map{
-        {"elements", Sequence{Value(full), Value(textless)}},
+        {"elements", Sequence{Value(full), Value(textless), Value(unscaled)}},
         {"tags", Sequence{Value("html"), Value("button")}},
         {"paths", Sequence{Value(1), Value(0), Value(1), Value(1), Value(1), Value(2)}},
-        {"queries", Map{{interactable_selector(), Map{{"d", Sequence{Value(1), Value(-1)}}}}}},
+        {"queries", Map{{interactable_selector(), Map{{"d", Sequence{Value(1), Value(-1), Value(2)}}}}}},
         {"first", Map{}},
         {"evaluate", Map{}}};
     MemoryPage page(std::move(packed));
     // The element without captured text fails and is dropped, as a failing
     // inner_text() would drop it on a live page.
     Sequence out = PageReader(page).main_pass();
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(*out[1].as_map().find("bounding_box"),
+              Value(Map{{"x", 1.0}, {"y", 2.5}, {"width", 30.0}, {"height", 10.0}}));
     const Map& r = out[0].as_map();
     EXPECT_EQ(*r.find("tag"), Value("button"));
     EXPECT_EQ(*r.find("text"), Value("Go"));
