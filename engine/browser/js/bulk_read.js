@@ -305,14 +305,21 @@
     if (needVisible(n)) { needText(n); needBox(n); needTag(n); needXPath(n); needAttributes(n); needDirect(n); }
   }
 
-  // Answers go out as {d: [first, step, step, ...]}: mostly 1s.
+  // Answers go out as runs of consecutive record numbers, {r: [first,
+  // count, first, count, ...]}: the longest query is one run.
   const queries = createObject(null);
   for (let q = 0; q < SELECTORS.length; q++) {
-    const list = lists[q], d = [];
-    let last = 0;
-    for (let i = 0; i < list.length; i++) { const id = idOf(list[i]); d[i] = id - last; last = id; }
+    const list = lists[q], r = [];
+    let first = -1, count = 0;
+    for (let i = 0; i < list.length; i++) {
+      const id = idOf(list[i]);
+      if (count && id === first + count) { count++; continue; }
+      if (count) { r[r.length] = first; r[r.length] = count; }
+      first = id; count = 1;
+    }
+    if (count) { r[r.length] = first; r[r.length] = count; }
     const answer = createObject(null);
-    answer.d = d;
+    answer.r = r;
     queries[SELECTORS[q]] = answer;
   }
   const evaluate = createObject(null);
@@ -327,9 +334,9 @@
   } catch (e) {}
   // Each record travels as [mask, facts...]: bit i of the mask says fact i
   // of (v e g t b a x d s p) is present, and the other present facts follow
-  // in that order. The yes/no facts (v e d) ride in the mask itself (bit
-  // 10 + i), the tag as an index into the tag table. No keys, few quotes:
-  // most of the answer is these records.
+  // in that order. The yes/no facts (v e d) ride in the mask itself (bits
+  // 10, 11, 12), the tag as an index into the tag table. No keys, few
+  // quotes: most of the answer is these records.
   const packed = [];
   for (let k = 0; k < records.length; k++) {
     const n = records[k];
@@ -342,7 +349,7 @@
     if (n.b !== NONE) { mask |= 16; out[out.length] = n.b; }
     if (n.a !== NONE) { mask |= 32; out[out.length] = n.a; }
     if (n.x !== NONE) { mask |= 64; out[out.length] = n.x; }
-    if (n.d !== NONE) { mask |= 128; if (n.d) mask |= 1 << 17; }
+    if (n.d !== NONE) { mask |= 128; if (n.d) mask |= 1 << 12; }
     if (n.s !== NONE && n.s !== undefined) { mask |= 256; out[out.length] = n.s; }
     if (n.p !== NONE && n.p !== undefined) { mask |= 512; out[out.length] = n.p; }
     out[0] = mask;

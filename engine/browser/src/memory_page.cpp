@@ -18,9 +18,9 @@ constexpr std::string_view kFactNames[kFactCount] = {"visible", "enabled", "tag"
                                                      "attributes", "xpath", "direct", "sibling", "parent"};
 constexpr std::string_view kShortKeys[kFactCount] = {"v", "e", "g", "t", "b", "a", "x", "d", "s", "p"};
 
-// Yes/no facts of a packed element ride in its mask, at bit 10 + fact.
-constexpr bool kInMask[kFactCount] = {true, true, false, false, false, false, false, true, false, false};
-constexpr int kMaskValueShift = 10;
+// Yes/no facts of a packed element ride in its mask: visible, enabled and
+// direct at bits 10, 11 and 12 (-1: a fact that follows the mask).
+constexpr int kValueBit[kFactCount] = {10, 11, -1, -1, -1, -1, -1, 12, -1, -1};
 const Value kYes(true), kNo(false);
 
 // The reader passes the very texts of scripts.hpp: most comparisons are
@@ -50,7 +50,7 @@ public:
             std::size_t next = 1;
             for (int f = 0; f < kFactCount; ++f) {
                 if (!(mask & (std::int64_t{1} << f))) continue;
-                if (kInMask[f]) slots_[f] = mask & (std::int64_t{1} << (kMaskValueShift + f)) ? &kYes : &kNo;
+                if (kValueBit[f] >= 0) slots_[f] = mask & (std::int64_t{1} << kValueBit[f]) ? &kYes : &kNo;
                 else if (next < packed.size()) slots_[f] = &packed[next++];
             }
         }
@@ -224,15 +224,18 @@ std::vector<ElementPtr> MemoryPage::query_all(std::string_view selector) {
     if (found == queries_.end()) throw MissingFact("query not captured: " + std::string(selector));
     const Value* hits = found->second;
     std::vector<ElementPtr> out;
-    if (const Value* steps = hits->get("d")) {
-        // {"d": [first, step, ...]}: each number is the previous one plus its step.
-        if (!steps->is_sequence()) throw MissingFact("query result is not a list");
-        out.reserve(steps->as_sequence().size());
-        std::int64_t index = 0;
-        for (const auto& step : steps->as_sequence()) {
-            if (!step.is_integer() || __builtin_add_overflow(index, step.as_integer(), &index))
+    if (const Value* runs = hits->get("r")) {
+        // {"r": [first, count, ...]}: runs of consecutive element numbers.
+        if (!runs->is_sequence() || runs->as_sequence().size() % 2 != 0)
+            throw MissingFact("query result is not a list of runs");
+        const Sequence& r = runs->as_sequence();
+        for (std::size_t i = 0; i < r.size(); i += 2) {
+            if (!r[i].is_integer() || !r[i + 1].is_integer() || r[i + 1].as_integer() < 0)
                 throw MissingFact("element index out of range");
-            out.push_back(element(Value(index)));
+            std::int64_t last = 0;
+            if (__builtin_add_overflow(r[i].as_integer(), r[i + 1].as_integer(), &last))
+                throw MissingFact("element index out of range");
+            for (std::int64_t index = r[i].as_integer(); index < last; ++index) out.push_back(element(Value(index)));
         }
         return out;
     }

@@ -331,7 +331,7 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
         {"elements", Sequence{Value(full), Value(textless), Value(unscaled)}},
         {"tags", Sequence{Value("html"), Value("button")}},
         {"paths", Sequence{Value(1), Value(0), Value(1), Value(1), Value(1), Value(2)}},
-        {"queries", Map{{interactable_selector(), Map{{"d", Sequence{Value(1), Value(-1), Value(2)}}}}}},
+        {"queries", Map{{interactable_selector(), Map{{"r", Sequence{Value(1), Value(1), Value(0), Value(1), Value(2), Value(1)}}}}}},
         {"first", Map{}},
         {"evaluate", Map{}}};
     MemoryPage page(std::move(packed));
@@ -351,19 +351,24 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
     EXPECT_EQ(*r.find("attributes"), Value(Map{{"id", "go"}, {"data-k", "v"}}));
 }
 
-TEST(MemoryPage, QueriesAnsweredInStepsFollowThem) {
+TEST(MemoryPage, QueriesAnsweredInRunsFollowThem) {
     Sequence elements;
     for (const char* text : {"a", "b", "c"}) elements.push_back(Value(element("p", text, box(0, 0, 1, 1))));
     const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    auto runs = [](std::initializer_list<Value> items) { return Map{{"r", Sequence(items)}}; };
     MemoryPage page(Map{{"elements", elements},
-                        {"queries", Map{{"steps", Map{{"d", Sequence{Value(2), Value(-2), Value(1)}}}},
-                                        {"past the end", Map{{"d", Sequence{Value(1), Value(5)}}}},
-                                        {"overflowing", Map{{"d", Sequence{Value(1), Value(huge)}}}},
-                                        {"not numbers", Map{{"d", Sequence{Value("1")}}}}}}});
+                        {"queries", Map{{"runs", runs({2, 1, 0, 2})},
+                                        {"empty", runs({})},
+                                        {"past the end", runs({1, 5})},
+                                        {"overflowing", runs({1, huge})},
+                                        {"negative count", runs({1, -1})},
+                                        {"odd", runs({1})},
+                                        {"not numbers", runs({"1", 1})}}}});
     std::vector<std::string> texts;
-    for (auto& el : page.query_all("steps")) texts.push_back(el->inner_text().value_or("?"));
+    for (auto& el : page.query_all("runs")) texts.push_back(el->inner_text().value_or("?"));
     EXPECT_EQ(texts, (std::vector<std::string>{"c", "a", "b"}));
-    for (const char* bad : {"past the end", "overflowing", "not numbers"})
+    EXPECT_TRUE(page.query_all("empty").empty());
+    for (const char* bad : {"past the end", "overflowing", "negative count", "odd", "not numbers"})
         EXPECT_THROW(page.query_all(bad), MissingFact) << bad;
 }
 
