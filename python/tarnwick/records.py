@@ -31,6 +31,7 @@ class ElementDescriptor(TypedDict):
     is_enabled: bool
     is_editable_field: NotRequired[bool]  # editable custom fields only
     xpath: str
+    _frame: NotRequired[int]  # set by the agent on records of child frames
 
 
 class TextElement(TypedDict):
@@ -44,6 +45,7 @@ class TextElement(TypedDict):
     is_visible: bool
     is_enabled: bool
     xpath: str
+    _frame: NotRequired[int]  # set by the agent on records of child frames
 
 
 class LabelCandidate(TypedDict):

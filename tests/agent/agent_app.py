@@ -4,7 +4,6 @@
 from __future__ import annotations
 
 import functools
-import os
 import http.server
 import pathlib
 import threading
@@ -41,31 +40,3 @@ class AppServer:
 def result_text(agent) -> str:
     """What the page's last action wrote into its #result paragraph."""
     return agent.page.inner_text("#result")
-
-
-def browser_processes(root: int) -> list[int]:
-    """Main Chromium processes started by process `root`: its descendants
-    whose program is Chromium and which carry no --type switch (renderers
-    and helpers do)."""
-    parents = {}
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                parents[int(pid)] = int(f.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            pass
-    found = []
-    for pid in parents:
-        ancestor = parents.get(pid)
-        while ancestor and ancestor != root:
-            ancestor = parents.get(ancestor)
-        if ancestor != root:
-            continue
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                args = f.read().split(b"\0")
-        except OSError:
-            continue
-        if b"chrom" in args[0] and not any(a.startswith(b"--type=") for a in args):
-            found.append(pid)
-    return found

@@ -9,7 +9,7 @@ import textwrap
 
 from tarnwick import WebAgent
 
-from agent_app import browser_processes
+from processes import browser_processes, gone
 
 
 def test_a_killed_browser_is_replaced_for_the_next_agent(browser, app_url):
@@ -29,8 +29,8 @@ def test_no_chromium_is_left_after_the_run(app_url):
     script = textwrap.dedent(
         f"""
         import os, sys
-        sys.path.insert(0, {str(pathlib.Path(__file__).parent)!r})
-        from agent_app import browser_processes
+        sys.path.insert(0, {str(pathlib.Path(__file__).parents[1])!r})
+        from processes import browser_processes
         from tarnwick import WebAgent
         agent = WebAgent(url={app_url + 'shop.html'!r})
         agent.run("click Checkout")
@@ -42,9 +42,4 @@ def test_no_chromium_is_left_after_the_run(app_url):
     pids = [int(p) for p in done.stdout.split()]
     assert pids
     for pid in pids:
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                state = f.read().rsplit(")", 1)[1].split()[0]
-        except OSError:
-            continue  # gone
-        assert state == "Z", f"Chromium {pid} outlived the run"
+        assert gone(pid), f"Chromium {pid} outlived the run"

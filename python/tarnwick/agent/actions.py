@@ -9,7 +9,6 @@ text) and acts through its handle, with Playwright's actionability checks
 from __future__ import annotations
 
 import re
-from typing import Any
 
 from playwright.sync_api import ElementHandle, Error, Page, TimeoutError
 
@@ -17,6 +16,7 @@ from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import Choice
 from tarnwick.agent.scripts import page_script
+from tarnwick.records import ParsedInstruction
 
 # Element facts an action needs before it picks how to act.
 _FORM_FACTS = """el => ({
@@ -64,7 +64,7 @@ def element_of(page: Page, choice: Choice) -> ElementHandle:
     return element
 
 
-def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: dict[str, Any], timeout_ms: float) -> str | None:
+def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedInstruction, timeout_ms: float) -> str | None:
     """Performs an element action; returns the text of an extract step."""
     element = element_of(page, choice)
     action = instruction["action"]

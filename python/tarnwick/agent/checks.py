@@ -16,6 +16,7 @@ from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.engine.strategies.textfinder import DOMStrategy
+from tarnwick.records import ParsedInstruction, ResolutionResult
 
 CHECK_ACTIONS = frozenset(
     {
@@ -32,7 +33,6 @@ CHECK_ACTIONS = frozenset(
     }
 )
 
-_strategy = DOMStrategy()
 
 
 @dataclass
@@ -45,9 +45,9 @@ class Outcome:
     extracted: str | None = None
 
 
-def check(intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any) -> Outcome:
+def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
     action = intent.action
-    result = _strategy.resolve(instruction, read.elements, read.texts)
+    result = DOMStrategy().resolve(instruction, read.elements, read.texts)
     if action in ("find_text", "find_exact_text"):
         return _find(instruction, result, page)
     if action in ("verify_text_present", "verify_text_visible"):
@@ -63,12 +63,12 @@ def _quoted(text: str) -> str:
     return '"' + " ".join(str(text).split()) + '"'
 
 
-def _find(instruction: dict[str, Any], result: dict[str, Any], page: Any) -> Outcome:
+def _find(instruction: ParsedInstruction, result: ResolutionResult, page: Any) -> Outcome:
     target = instruction["target"] or ""
     exact = instruction["action"] == "find_exact_text"
     what = f"text {'exactly ' if exact else ''}{_quoted(target)}"
-    if result["resolved"]:
-        record = result["element"]
+    record = result["element"]
+    if result["resolved"] and record is not None:
         return Outcome(True, TEXT, f"found {what} in {describe(record)}", record, result["candidates"])
     count, shown = visible_text_count(page, target, exact)
     if shown:
@@ -80,11 +80,11 @@ def _find(instruction: dict[str, Any], result: dict[str, Any], page: Any) -> Out
     return Outcome(False, None, f"no {what} on the page")
 
 
-def _text_state(instruction: dict[str, Any], result: dict[str, Any], page: Any) -> Outcome:
+def _text_state(instruction: ParsedInstruction, result: ResolutionResult, page: Any) -> Outcome:
     target = instruction["target"] or ""
     wants_visible = instruction["action"] == "verify_text_visible"
-    if result["resolved"]:
-        record = result["element"]
+    record = result["element"]
+    if result["resolved"] and record is not None:
         return Outcome(True, TEXT, f"text {_quoted(target)} shown in {describe(record)}", record, result["candidates"])
     count, shown = visible_text_count(page, target, exact=False)
     if shown or (count and not wants_visible):
@@ -94,13 +94,14 @@ def _text_state(instruction: dict[str, Any], result: dict[str, Any], page: Any) 
     return Outcome(False, None, f"no text contains {_quoted(target)}")
 
 
-def _element_state(intent: Intent, result: dict[str, Any], page: Any) -> Outcome:
+def _element_state(intent: Intent, result: ResolutionResult, page: Any) -> Outcome:
     action = intent.action
-    if result["resolved"]:
+    best: Record | None = result["element"]
+    if result["resolved"] and best is not None:
         candidates = result["candidates"]
         # What a person checks is the element they can see: the first
         # visible match, else the best match.
-        best = next((c for c in candidates if c.get("is_visible")), result["element"])
+        best = next((c for c in candidates if c.get("is_visible")), best)
         visible, enabled = bool(best.get("is_visible")), bool(best.get("is_enabled"))
         level, name = TEXT, describe(best)
     else:
@@ -120,13 +121,13 @@ def _element_state(intent: Intent, result: dict[str, Any], page: Any) -> Outcome
     return Outcome(passed, level, f"{name} {state}", best, candidates)
 
 
-def _spatial(instruction: dict[str, Any], result: dict[str, Any]) -> Outcome:
-    state = result["state"]
-    expected = state.get("expected", instruction.get("value") or "")
+def _spatial(instruction: ParsedInstruction, result: ResolutionResult) -> Outcome:
+    state = result.get("state", {})
+    expected = str(state.get("expected", instruction.get("value") or ""))
     target = instruction["target"] or ""
-    if result["verified"]:
-        return Outcome(True, TEXT, f"found {_quoted(state['actual'])} {target}", result["element"], result["candidates"])
-    actual = state.get("actual")
+    actual = None if state.get("actual") is None else str(state["actual"])
+    if result.get("verified"):
+        return Outcome(True, TEXT, f"found {_quoted(actual or '')} {target}", result["element"], result["candidates"])
     if actual is None:
         reason = f"cannot read a direction and a label from {_quoted(target)}"
     elif not result["candidates"]:
@@ -136,7 +137,7 @@ def _spatial(instruction: dict[str, Any], result: dict[str, Any]) -> Outcome:
     return Outcome(False, TEXT if result["resolved"] else None, reason, result["element"], result["candidates"])
 
 
-def _extract_beside(instruction: dict[str, Any], result: dict[str, Any], read: PageRead) -> Outcome:
+def _extract_beside(instruction: ParsedInstruction, result: ResolutionResult, read: PageRead) -> Outcome:
     target = instruction["target"] or ""
     # With the anchor found but nothing in the direction the resolver answers
     # the anchor itself; a person asking for the text beside "Total" does not
@@ -146,5 +147,6 @@ def _extract_beside(instruction: dict[str, Any], result: dict[str, Any], read: P
         return Outcome(True, TEXT, f"read {_quoted(result['extracted'])} {target}", record, result["candidates"],
                        extracted=result["extracted"])
     # The verification of the same phrase says which part is missing.
-    seen = _strategy._resolve_verify_spatial_text(target, "", read.texts, read.elements)
-    return Outcome(False, None, seen["state"].get("actual") or f"cannot read a direction and a label from {_quoted(target)}")
+    seen = DOMStrategy()._resolve_verify_spatial_text(target, "", read.texts, read.elements)
+    actual = seen.get("state", {}).get("actual")
+    return Outcome(False, None, str(actual) if actual else f"cannot read a direction and a label from {_quoted(target)}")

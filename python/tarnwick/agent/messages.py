@@ -19,7 +19,7 @@ def nearest(read: PageRead | None, intent: Intent, limit: int = 3) -> list[Recor
     wanted = (intent.name or intent.target).casefold()
     if not wanted:
         return []
-    scored = []
+    scored: list[tuple[float, int, Record]] = []
     for record in read.elements:
         name = name_of(record).casefold()
         if not name:

@@ -25,7 +25,7 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 from __future__ import annotations
 
 from dataclasses import dataclass, field
-from typing import Any
+from typing import Any, cast
 
 from playwright.sync_api import ElementHandle
 
@@ -40,6 +40,7 @@ from tarnwick.engine.strategies.textfinder import (
     _exact_matches_element,
     _strip_type_descriptors,
 )
+from tarnwick.records import ElementDescriptor, ParsedInstruction
 
 TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
 
@@ -49,7 +50,6 @@ _ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})
 # The matrix's own type word for what an action needs.
 _LAYOUT_TYPES = {"type": "input", "select": "select"}
 
-_strategy = DOMStrategy()
 
 
 @dataclass
@@ -75,7 +75,7 @@ class Choice:
 
 
 def resolve_element(
-    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any
+    intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
     choice = _resolve(intent, instruction, read, page)
     if choice.record is not None:
@@ -84,7 +84,7 @@ def resolve_element(
 
 
 def _resolve(
-    intent: Intent, instruction: dict[str, Any], read: PageRead, page: Any
+    intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
@@ -99,8 +99,8 @@ def _resolve(
             if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
                 return _of_asked_kind(intent, page) or choice
             if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
-                named = find_by_accessible_name(page, intent, whole_only=True)
-                return choice if named is None else _found_by_browser(named)
+                by_name = find_by_accessible_name(page, intent, whole_only=True)
+                return choice if by_name is None else _found_by_browser(by_name)
             return choice
         if choice.reason:
             notes.append(choice.reason)
@@ -161,10 +161,22 @@ def _ordinal_phrase(intent: Intent, of: int) -> str:
     return f", the {ORDINAL_NAMES[intent.ordinal]} of {of}" if intent.ordinal else ""
 
 
-def _text_level(intent: Intent, instruction: dict[str, Any], read: PageRead) -> Choice:
-    asked = {**instruction, "target": intent.target, "ordinal": intent.ordinal or 1}
-    result = _strategy.resolve(asked, read.elements, read.texts)
-    if not result["resolved"]:
+def _asking(instruction: ParsedInstruction, target: str, ordinal: int) -> ParsedInstruction:
+    """The step as Level 1 is asked it: the agent's reading of the target."""
+    asked = instruction.copy()
+    asked["target"] = target
+    asked["ordinal"] = ordinal
+    return asked
+
+
+def _phrase(intent: Intent, phrase: str) -> ParsedInstruction:
+    """The step as the matrix is asked it: only the phrase counts there."""
+    return {"action": intent.action, "target": phrase, "value": None, "_literal_target": False}
+
+
+def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice:
+    result = DOMStrategy().resolve(_asking(instruction, intent.target, intent.ordinal or 1), read.elements, read.texts)
+    if not result["resolved"] or result["element"] is None:
         return Choice(None)
     pool = _prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset()))
     if intent.action in ("click", "hover"):
@@ -198,10 +210,10 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
         phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
-    result = MatrixResolver(read.matrix).resolve({"target": phrase})
-    if not result["resolved"] or not _bears_named_words(result["element"], phrase):
-        return Choice(None)
+    result = MatrixResolver(read.matrix).resolve(_phrase(intent, phrase))
     record = result["element"]
+    if not result["resolved"] or record is None or not _bears_named_words(record, phrase):
+        return Choice(None)
     candidates = result["candidates"]
     preferred = _prefer(_prefer(candidates, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     if intent.ordinal is None and preferred and record not in preferred:
@@ -223,7 +235,8 @@ def _bears_named_words(record: Record, phrase: str) -> bool:
     named = words[4] if words[4] is not None else words[5]  # search text, or target text
     if not named:
         return True
-    return _normalize(named) in _normalize(_searchable(record))
+    # Matrix answers are interactable elements, never texts.
+    return _normalize(named) in _normalize(_searchable(cast(ElementDescriptor, record)))
 
 
 # Relations along a row. The matrix lets a row relation reach 40 pixels
@@ -238,16 +251,18 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     kind preferences and the ordinal."""
     phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
     resolver = MatrixResolver(read.matrix)
-    result = resolver.resolve({"target": phrase})
-    if not result["resolved"] or not _bears_named_words(result["element"], phrase):
+    result = resolver.resolve(_phrase(intent, phrase))
+    found, anchor_text = result["element"], _parse_target(phrase)[0]
+    if not result["resolved"] or found is None or not _bears_named_words(found, phrase) or anchor_text is None:
         return Choice(None)
-    anchor = resolver._find_anchor(_parse_target(phrase)[0])
+    anchor = resolver._find_anchor(anchor_text)
+    if anchor is None:  # the resolver found one a moment ago, on the same matrix
+        return Choice(None)
     top, bottom = anchor["position"]["y"], anchor["position"]["y2"]
 
     def in_row(record: Record) -> bool:
-        box = record.get("bounding_box") or {}
-        y, h = box.get("y", 0), box.get("height", 0)
-        return y < bottom and y + h > top
+        box = record.get("bounding_box")
+        return box is not None and box["y"] < bottom and box["y"] + box["height"] > top
 
     candidates = result["candidates"]
     pool = [r for r in candidates if in_row(r)] or candidates
@@ -261,13 +276,12 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
 
 
-def _written_name(intent: Intent, instruction: dict[str, Any], read: PageRead) -> Choice | None:
+def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice | None:
     """Level 1's answer when it matches the whole target as written exactly."""
-    asked = {**instruction, "target": intent.written, "ordinal": 1}
-    result = _strategy.resolve(asked, read.elements, read.texts)
-    if not result["resolved"]:
-        return None
+    result = DOMStrategy().resolve(_asking(instruction, intent.written, 1), read.elements, read.texts)
     record = result["element"]
+    if not result["resolved"] or record is None:
+        return None
     core = _strip_type_descriptors(intent.written)
     if not _exact_matches_element(core, record, intent.action == "type"):
         return None

@@ -17,7 +17,7 @@ keep their records.
 from __future__ import annotations
 
 from dataclasses import dataclass, field
-from typing import Any
+from typing import cast
 
 from playwright.sync_api import Error, Frame, Page
 
@@ -25,8 +25,9 @@ from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
 from tarnwick.engine.browser.pagereader import DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
+from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElement
 
-Record = dict[str, Any]
+Record = Element  # an ElementDescriptor or a TextElement
 
 _CHECK = "() => { const check = window[Symbol.for('tarnwick.watch')]; return check ? check() : null; }"
 # Where an <iframe> draws its document, from its border box: border and padding.
@@ -47,13 +48,13 @@ class PageRead:
     frames, and the reading-order matrix built from them when a step first
     needs it."""
 
-    elements: list[Record]
-    texts: list[Record]
+    elements: list[ElementDescriptor]
+    texts: list[TextElement]
     frames: list[Frame] = field(default_factory=list)
-    _matrix: list[Record] | None = field(default=None, repr=False)
+    _matrix: list[MatrixEntry] | None = field(default=None, repr=False)
 
     @property
-    def matrix(self) -> list[Record]:
+    def matrix(self) -> list[MatrixEntry]:
         if self._matrix is None:
             self._matrix = MatrixBuilder(self.elements, self.texts).build()
         return self._matrix
@@ -67,8 +68,8 @@ class PageRead:
 class _FrameRead:
     frame: Frame
     state: list | None  # the watcher's answer before the read; None: not reusable
-    elements: list[Record]
-    texts: list[Record]
+    elements: list[ElementDescriptor]
+    texts: list[TextElement]
 
 
 class PageReader:
@@ -121,13 +122,14 @@ class PageReader:
             return None
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
-        elements, texts = DOMParser(frame).extract_interactable_elements()
+        # A Frame answers everything the reader asks of a Page.
+        elements, texts = DOMParser(cast(Page, frame)).extract_interactable_elements()
         # A document replaced during the read (its watcher's token changed)
         # may have answered half for the old, half for the new one.
         if state is not None and (self._check(frame) or [None])[0] != state[0]:
             raise ReadInterrupted(f"the document of {frame.url} was replaced during the read")
         if frame.parent_frame is not None:
-            self._place(frame, elements + texts)
+            self._place(frame, [*elements, *texts])
         return _FrameRead(frame, state, elements, texts)
 
     def _place(self, frame: Frame, records: list[Record]) -> None:
@@ -156,12 +158,12 @@ def _settled(state: list) -> bool:
 
 
 def _merge(reads: list[_FrameRead]) -> PageRead:
-    elements: list[Record] = []
-    texts: list[Record] = []
+    elements: list[ElementDescriptor] = []
+    texts: list[TextElement] = []
     frames = [r.frame for r in reads]
     for index, r in enumerate(reads):
         if r.frame.parent_frame is not None:
-            for record in r.elements + r.texts:
+            for record in [*r.elements, *r.texts]:
                 record["_frame"] = index
         elements += r.elements
         texts += r.texts

@@ -9,6 +9,7 @@ browser context of its own, so cookies and storage never leak between tests.
 
 from __future__ import annotations
 
+import contextlib
 import time
 from typing import Any, Iterable
 
@@ -19,20 +20,21 @@ from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
 from tarnwick.agent.checks import CHECK_ACTIONS, check
 from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.errors import StepFailed
+from tarnwick.agent.guard import PageStuck, bounded
 from tarnwick.agent.intent import Intent, read_intent
 from tarnwick.agent.kinds import kind_of
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
 from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
 from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
-from tarnwick.agent.guard import PageStuck, bounded
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
 from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
 from tarnwick.agent.waiting import Deadline, attempts
-from tarnwick.chromium import shared_browser
+from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
+from tarnwick.records import ParsedInstruction
 
 
 class _Failure(Exception):
@@ -57,8 +59,14 @@ class _Done:
 _GRACE = 1.0
 
 
-def _stuck(seconds: float) -> str:
-    return f"the page did not answer within {seconds:g} s: a script of the page may be running without end"
+def _stuck(seconds: float, options: AgentOptions) -> str:
+    cause = "the browser server stopped answering, or " if options.browser_ws else ""
+    return f"the page did not answer within {seconds:g} s: {cause}a script of the page may be running without end"
+
+
+def _browser_gone(options: AgentOptions, seconds: float) -> ConnectionError:
+    where = f"the browser server at {shown_address(options.browser_ws)}" if options.browser_ws else "the browser"
+    return ConnectionError(f"{where} did not answer within {seconds:g} s")
 
 
 def _closed_page(error: Exception) -> bool:
@@ -66,14 +74,29 @@ def _closed_page(error: Exception) -> bool:
     return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
 
 
-def _new_context(headed: bool) -> Any:
+def _new_context(options: AgentOptions) -> Any:
+    # A browser server launches the browser before it answers: that wait is
+    # bounded like a page load.
+    def browser(restart: bool = False) -> Any:
+        return shared_browser(
+            headed=options.headed,
+            endpoint=options.browser_ws,
+            connect_timeout=options.navigation_timeout,
+            restart=restart,
+        )
+
     try:
-        return shared_browser(headed=headed).new_context()
+        return browser().new_context()
     except PlaywrightError as e:
         if not _closed_page(e):
             raise
         # The run's browser died since its last use: start another.
-        return shared_browser(headed=headed, restart=True).new_context()
+        return browser(restart=True).new_context()
+
+
+# What tells an element's kind, for naming one the browser's lookups found.
+_KIND_FACTS = """el => [el.tagName.toLowerCase(),
+  Object.fromEntries(['type', 'role'].filter(a => el.hasAttribute(a)).map(a => [a, el.getAttribute(a)]))]"""
 
 
 class WebAgent:
@@ -88,17 +111,28 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        self._context = _new_context(self.options.headed)
+        # A browser (or browser server) that stops answering must not hang
+        # the run: opening the page is bounded like a page load.
+        limit = self.options.navigation_timeout + _GRACE
         try:
-            self.page = self._context.new_page()
-            self._dialogs = DialogWatcher(self.page)
-            self._reader = PageReader(self.page)
-            if url is not None:
-                self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
-        except BaseException:
+            with bounded(limit):
+                self._context = _new_context(self.options)
+        except PageStuck:
+            raise _browser_gone(self.options, limit) from None
+        try:
+            with bounded(limit):
+                self.page = self._context.new_page()
+                self._dialogs = DialogWatcher(self.page)
+                self._reader = PageReader(self.page)
+                if url is not None:
+                    self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+        except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
-            self._context.close()
-            self._context = None
+            context, self._context = self._context, None
+            with contextlib.suppress(Exception, PageStuck), bounded(_GRACE):
+                context.close()
+            if isinstance(error, PageStuck):
+                raise _browser_gone(self.options, limit) from None
             raise
 
     # -- what a test calls -------------------------------------------------
@@ -160,7 +194,7 @@ class WebAgent:
         except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
         except PageStuck:
-            return {**answer, "reason": _stuck(self.options.timeout + _GRACE)}
+            return {**answer, "reason": _stuck(self.options.timeout + _GRACE, self.options)}
 
     def close(self) -> None:
         """Closes the agent's browser context; calling it again does nothing.
@@ -200,16 +234,17 @@ class WebAgent:
                     done = self._element_step(intent, instruction, deadline)
         except PageStuck:
             self._reader.forget()
-            raise _Failure(_stuck(limit), pictured=False) from None
+            raise _Failure(_stuck(limit, self.options), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
-                raise _Failure("the page was closed or crashed") from None
+                gone = "the browser server went away, or" if self.options.browser_ws else ""
+                raise _Failure(f"{gone} the page was closed or crashed".strip()) from None
             raise _Failure(str(e).strip().splitlines()[0]) from None
         if unanswered is not None:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
         return done
 
-    def _limit(self, instruction: dict[str, Any]) -> float:
+    def _limit(self, instruction: ParsedInstruction) -> float:
         """The longest a step may keep the browser busy: its timeout (a
         page load's, for navigate; plus the pause, for wait), and a grace."""
         action, target = instruction["action"], instruction["target"] or ""
@@ -238,7 +273,7 @@ class WebAgent:
             # Most often a navigation replaced the document mid-read.
             return "the page could not be read: " + str(e).strip().splitlines()[0]
 
-    def _element_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _element_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level, read = "", None, None
         for _ in attempts(self.page, deadline):
             outcome = self._read(deadline)
@@ -269,7 +304,7 @@ class WebAgent:
             return _Done(label, level)
         raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
 
-    def _check_step(self, intent: Intent, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _check_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level = "", None
         for _ in attempts(self.page, deadline):
             read = self._read(deadline)
@@ -282,7 +317,7 @@ class WebAgent:
             problem, level = outcome.reason, outcome.level
         raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
 
-    def _page_step(self, text: str, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _page_step(self, text: str, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action, target = instruction["action"], instruction["target"] or ""
         try:
             if action == "navigate":
@@ -297,7 +332,7 @@ class WebAgent:
         except ActionProblem as p:
             raise _Failure(str(p)) from None
 
-    def _dialog_step(self, instruction: dict[str, Any], deadline: Deadline) -> _Done:
+    def _dialog_step(self, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action = instruction["action"]
         self._reader.forget()
         try:
@@ -316,9 +351,12 @@ class WebAgent:
     # -- helpers -------------------------------------------------------------
 
     def _label(self, choice: Choice) -> str:
-        if choice.level == ACCESSIBLE:
-            record = self._describe_handle(choice)
-            kind = kind_of(record) if record else "element"
+        if choice.level == ACCESSIBLE and choice.handle is not None:
+            try:
+                tag, attributes = choice.handle.evaluate(_KIND_FACTS)
+                kind = kind_of({"tag": tag, "attributes": attributes})
+            except PlaywrightError:
+                kind = "element"
             return f"{kind} found by {choice.how}"
         return choice.label
 
@@ -331,21 +369,21 @@ class WebAgent:
         except (Stale, PlaywrightError):
             return None
 
-    def _explain_check(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+    def _explain_check(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
         outcome = check(intent, instruction, read, self.page)
-        said = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
+        said: dict[str, Any] = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
         if intent.action == "extract_text_spatial":
             said["extracted"] = outcome.extracted or ""
         else:
             said["verified"] = outcome.passed
         return {**said, "reason": outcome.reason}
 
-    def _explain_element(self, intent: Intent, instruction: dict[str, Any], read: PageRead) -> dict[str, Any]:
+    def _explain_element(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
         choice = resolve_element(intent, instruction, read, self.page)
         if not choice.found:
             return {"reason": not_found(read, intent, choice.reason)}
         element = choice.record if choice.record is not None else self._describe_handle(choice)
-        said = {"level": choice.level, "element": element, "candidates": choice.candidates}
+        said: dict[str, Any] = {"level": choice.level, "element": element, "candidates": choice.candidates}
         if intent.action == "extract_text":
             try:
                 said["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
@@ -353,7 +391,7 @@ class WebAgent:
                 said["extracted"] = ""
         return {**said, "reason": choice.reason}
 
-    def _explain_page_step(self, instruction: dict[str, Any]) -> str:
+    def _explain_page_step(self, instruction: ParsedInstruction) -> str:
         action, target = instruction["action"], instruction["target"]
         if action == "navigate":
             return f"opens {target}" + (f" relative to {self.url}" if self.url else "")

@@ -47,9 +47,10 @@ def pytest_arguments(args: list[str]) -> list[str]:
             result.append(arg)
             continue
         if not equals:
-            value = next(rest, None)
-            if value is None:
+            following = next(rest, None)
+            if following is None:
                 raise UsageError(f"{name} needs a value")
+            value = following
         result.append(f"{SHORTHANDS[name]}={value}")
     return result
 

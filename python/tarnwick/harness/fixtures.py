@@ -1,8 +1,10 @@
-"""pytest plug-in of tarnwick: the report option, the project configuration
+"""pytest plug-in of tarnwick: the run options, the project configuration
 file, the result reporter and the ``agent`` fixture.
 
 Registered through the ``tarnwick`` pytest11 entry point, so installing the
-package is enough for a test project to use it.
+package is enough for a test project to use it. Under pytest-xdist the
+controller keeps the reporter and writes the report; each worker sends its
+tests' steps to it (``workers``).
 """
 
 from __future__ import annotations
@@ -13,8 +15,10 @@ import pytest
 
 from tarnwick import WebAgent
 from tarnwick.agent.options import configured, set_run_overrides
+from tarnwick.chromium import checked_endpoint
 from tarnwick.config import CONFIG_FILE_NAME, find_config
 from tarnwick.harness.reporter import TarnwickReporter
+from tarnwick.harness.workers import StepShipper, is_worker
 from tarnwick.harness.runoptions import configured_url
 
 pytest_plugins = ["tarnwick.harness.runoptions", "tarnwick.harness.stepfiles"]
@@ -49,6 +53,29 @@ def pytest_addoption(parser):
         help="Seconds a step may wait for its element, text or dialog "
         "(default 10, or TIMEOUT in tarnwick.web.config.py)",
     )
+    # Flags: None when absent, so that the configuration file decides.
+    group.addoption(
+        "--tarnwick-headed",
+        action="store_true",
+        default=None,
+        help="Show the browser window (default: headless, or HEADED in tarnwick.web.config.py)",
+    )
+    group.addoption(
+        "--tarnwick-screenshots",
+        action="store_true",
+        default=None,
+        help="Attach a screenshot to every failed step, whatever SCREENSHOTS_ON_FAILURE "
+        "in tarnwick.web.config.py says",
+    )
+    group.addoption(
+        "--tarnwick-browser-ws",
+        action="store",
+        default=None,
+        metavar="URL",
+        help="Take the browser from this Playwright browser server (ws://host:port/) "
+        "instead of launching Chromium (or BROWSER_WS in tarnwick.web.config.py, "
+        "or the TARNWICK_BROWSER_WS environment variable)",
+    )
 
 
 def pytest_configure(config):
@@ -58,8 +85,28 @@ def pytest_configure(config):
     if report_path is None:
         report_path = os.path.join(config_dir, result_dir, "report.html")
     config._tarnwick_result_dir = result_dir
-    set_run_overrides(timeout=config.getoption("tarnwick_timeout", default=None))
-    config.pluginmanager.register(TarnwickReporter(report_path, config), "tarnwick_reporter")
+    browser_ws = config.getoption("tarnwick_browser_ws", default=None)
+    try:
+        checked_endpoint(browser_ws, "--tarnwick-browser-ws")
+    except ValueError as e:
+        raise pytest.UsageError(str(e)) from None
+    config._tarnwick_outer_overrides = set_run_overrides(
+        timeout=config.getoption("tarnwick_timeout", default=None),
+        headed=config.getoption("tarnwick_headed", default=None),
+        browser_ws=browser_ws,
+    )
+    if is_worker(config):
+        # The controller writes the one report; a worker hands it the steps.
+        config.pluginmanager.register(StepShipper(config), "tarnwick_step_shipper")
+    else:
+        config.pluginmanager.register(TarnwickReporter(report_path, config), "tarnwick_reporter")
+
+
+def pytest_unconfigure(config):
+    # A run inside a run (pytester) must not leave its options to the outer one.
+    outer = getattr(config, "_tarnwick_outer_overrides", None)
+    if outer is not None:
+        set_run_overrides(**outer)
 
 
 @pytest.fixture
@@ -67,9 +114,12 @@ def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
     cfg = _load_project_config()
     url = configured_url(request.config, cfg)
+    screenshots = cfg.get("SCREENSHOTS_ON_FAILURE", False)
+    if request.config.getoption("tarnwick_screenshots", default=None):
+        screenshots = True
     # The agent takes its further options (TIMEOUT, …) from this same map.
     with configured(cfg):
-        a = WebAgent(url=url, screenshots=cfg.get("SCREENSHOTS_ON_FAILURE", False))
+        a = WebAgent(url=url, screenshots=screenshots)
     yield a
     a.close()
     if not hasattr(request.config, "_tarnwick_steps"):

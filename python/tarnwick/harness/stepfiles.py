@@ -87,7 +87,7 @@ class StepTest(pytest.Function):
     def reportinfo(self):
         return self.path, self.heading_line - 1, self.name
 
-    def repr_failure(self, excinfo):
+    def repr_failure(self, excinfo, style=None):
         if excinfo.errisinstance(StepFailed):
             # The step's message already names file, line and what was found;
             # a traceback through the agent would only hide it.

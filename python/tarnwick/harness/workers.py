@@ -1,0 +1,63 @@
+"""Steps across pytest-xdist: from the worker that ran a test to the
+controller that writes the report.
+
+A worker keeps no report. The steps its tests recorded ride on each test's
+teardown report (the agent fixture stores them during teardown, just before
+that report is made), in an attribute that xdist's report serialisation
+carries as it is; the controller's reporter takes them off again. Nothing
+here needs xdist itself, so the plug-in works without it.
+"""
+
+from __future__ import annotations
+
+from typing import Any
+
+import pytest
+
+# Attribute of a teardown report: {node id: [StepRecord, ...]}.
+STEPS_FIELD = "tarnwick_steps"
+
+_PLAIN = (str, int, float, bool, type(None))
+
+
+def is_worker(config: Any) -> bool:
+    """True in an xdist worker process (xdist gives those `workerinput`)."""
+    return hasattr(config, "workerinput")
+
+
+def portable(value: Any) -> Any:
+    """`value` made of what xdist's channel can carry: dicts with text keys,
+    lists and plain scalars. Anything else travels as its repr, so an odd
+    value a step holds shows up in the report instead of killing the worker."""
+    if isinstance(value, _PLAIN):
+        return value
+    if isinstance(value, dict):
+        return {k if isinstance(k, str) else repr(k): portable(v) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [portable(v) for v in value]
+    return repr(value)
+
+
+class StepShipper:
+    """Worker-side plug-in: moves the steps stored during a test's teardown
+    onto that teardown's report."""
+
+    def __init__(self, config: Any):
+        self.config = config
+
+    @pytest.hookimpl(wrapper=True)
+    def pytest_runtest_makereport(self, item, call):
+        report = yield
+        stored = getattr(self.config, "_tarnwick_steps", None)
+        if call.when == "teardown" and stored:
+            # Moved, not copied: the worker never reports them itself, so
+            # they need not stay in its memory (screenshots are large).
+            setattr(report, STEPS_FIELD, {nodeid: portable(steps) for nodeid, steps in stored.items()})
+            stored.clear()
+        return report
+
+
+def received_steps(report: Any) -> dict[str, list] | None:
+    """The steps a worker shipped with this report, if any."""
+    steps = getattr(report, STEPS_FIELD, None)
+    return steps if isinstance(steps, dict) else None
