@@ -50,7 +50,8 @@ public:
             std::size_t next = 1;
             for (int f = 0; f < kFactCount; ++f) {
                 if (!(mask & (std::int64_t{1} << f))) continue;
-                if (kValueBit[f] >= 0) slots_[f] = mask & (std::int64_t{1} << kValueBit[f]) ? &kYes : &kNo;
+                if (kValueBit[f] >= 0)
+                    slots_[f] = mask & (std::int64_t{1} << kValueBit[f]) ? &kYes : &kNo;
                 else if (next < packed.size()) slots_[f] = &packed[next++];
             }
         }
@@ -82,7 +83,8 @@ public:
         const Sequence& b = box.as_sequence();
         if (b.size() != 4 && b.size() != 5) return box;
         auto coordinate = [&](std::size_t i) {
-            if (b.size() == 4 && b[i].is_integer()) return Value(static_cast<double>(b[i].as_integer()) / 64);
+            if (b.size() == 4 && b[i].is_integer())
+                return Value(static_cast<double>(b[i].as_integer()) / 64);
             return b[i];
         };
         Map out;
@@ -235,7 +237,8 @@ std::vector<ElementPtr> MemoryPage::query_all(std::string_view selector) {
             std::int64_t last = 0;
             if (__builtin_add_overflow(r[i].as_integer(), r[i + 1].as_integer(), &last))
                 throw MissingFact("element index out of range");
-            for (std::int64_t index = r[i].as_integer(); index < last; ++index) out.push_back(element(Value(index)));
+            for (std::int64_t index = r[i].as_integer(); index < last; ++index)
+                out.push_back(element(Value(index)));
         }
         return out;
     }
@@ -255,7 +258,8 @@ ElementPtr MemoryPage::query_one(std::string_view selector) {
 
 Value MemoryPage::evaluate(std::string_view script) {
     const Value& results = require(facts_->get("evaluate"), "evaluate");
-    if (!is_script(script, kCursorPointerJs)) return require(results.get(script), "page script result");
+    if (!is_script(script, kCursorPointerJs))
+        return require(results.get(script), "page script result");
     // Container rows name their element's path by its index in the table.
     Value rows = require(results.get("cursor"), "page script result");
     if (rows.is_sequence())
@@ -263,7 +267,8 @@ Value MemoryPage::evaluate(std::string_view script) {
             if (!row.is_sequence() || row.as_sequence().size() < 2) continue;
             Value& path = row.as_sequence()[1];
             if (!path.is_integer()) continue;
-            if (path.as_integer() < 0 || static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
+            if (path.as_integer() < 0 ||
+                static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
                 throw MissingFact("path index out of range");
             path = Value(tables_->paths[path.as_integer()]);
         }

@@ -177,7 +177,8 @@ Sequence PageReader::cursor_pointer_elements() {
         Map box = schema::bounding_box(whole_number(&row[2]), whole_number(&row[3]),
                                        whole_number(&row[4]), whole_number(&row[5]));
         out.push_back(descriptor(Value("button"), std::string(text_or(&row[0])), std::move(attrs),
-                                 Value(std::move(box)), true, true, false, Value(std::move(xpath))));
+                                 Value(std::move(box)), true, true, false,
+                                 Value(std::move(xpath))));
     }
     return out;
 }

@@ -51,8 +51,8 @@ namespace {
 std::string script(std::string_view text) { return std::string(text); }
 
 // The captured built-ins, or the live ones on a page without the init script.
-const std::string builtins_expression = "(window." + std::string(kBuiltinsProperty) + " || (" +
-                                        script(js::kBuiltins) + ")())";
+const std::string builtins_expression =
+    "(window." + std::string(kBuiltinsProperty) + " || (" + script(js::kBuiltins) + ")())";
 
 // A page function of the element running `body` (B, el) => … on the built-ins.
 std::string on_element(std::string_view body) {

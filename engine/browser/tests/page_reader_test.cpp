@@ -183,7 +183,9 @@ TEST(CursorPointer, ItemsBecomeButtonsWithWholeNumberBoxes) {
     Map facts = page_of({}, {});
     facts.set("tags", Sequence{"ul"});
     facts.set("paths", Sequence{1, 0, 2});
-    facts.find("evaluate")->as_map().set("cursor", Sequence{Value(item), Value(item), Value(indexed)});
+    facts.find("evaluate")
+        ->as_map()
+        .set("cursor", Sequence{Value(item), Value(item), Value(indexed)});
     MemoryPage page(std::move(facts));
     Sequence out = PageReader(page).cursor_pointer_elements();
     ASSERT_EQ(out.size(), 2u);
@@ -297,14 +299,20 @@ namespace tarnwick::browser {
 namespace {
 
 TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
-    Value compact = Map{
-        {"elements",
-         Sequence{Value(Map{{"v", true}, {"e", false}, {"g", "button"}, {"t", " Go "}, {"b", Sequence{Value(64), Value(2.5), Value(1920), Value(640)}},
-                            {"a", Map{{"data-k", "v"}}}, {"x", 1}})}},
-        {"paths", Sequence{Value(Sequence{Value(-1), Value("html[1]")}), Value(Sequence{Value(0), Value("button[1]")})}},
-        {"queries", Map{{interactable_selector(), Sequence{Value(0)}}}},
-        {"first", Map{}},
-        {"evaluate", Map{}}};
+    Value compact =
+        Map{{"elements",
+             Sequence{Value(Map{{"v", true},
+                                {"e", false},
+                                {"g", "button"},
+                                {"t", " Go "},
+                                {"b", Sequence{Value(64), Value(2.5), Value(1920), Value(640)}},
+                                {"a", Map{{"data-k", "v"}}},
+                                {"x", 1}})}},
+            {"paths", Sequence{Value(Sequence{Value(-1), Value("html[1]")}),
+                               Value(Sequence{Value(0), Value("button[1]")})}},
+            {"queries", Map{{interactable_selector(), Sequence{Value(0)}}}},
+            {"first", Map{}},
+            {"evaluate", Map{}}};
     MemoryPage page(std::move(compact));
     Sequence out = PageReader(page).main_pass();
     ASSERT_EQ(out.size(), 1u);
@@ -331,7 +339,9 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
         {"elements", Sequence{Value(full), Value(textless), Value(unscaled)}},
         {"tags", Sequence{Value("html"), Value("button")}},
         {"paths", Sequence{Value(1), Value(0), Value(1), Value(1), Value(1), Value(2)}},
-        {"queries", Map{{interactable_selector(), Map{{"r", Sequence{Value(1), Value(1), Value(0), Value(1), Value(2), Value(1)}}}}}},
+        {"queries",
+         Map{{interactable_selector(),
+              Map{{"r", Sequence{Value(1), Value(1), Value(0), Value(1), Value(2), Value(1)}}}}}},
         {"first", Map{}},
         {"evaluate", Map{}}};
     MemoryPage page(std::move(packed));

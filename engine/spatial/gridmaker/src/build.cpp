@@ -37,7 +37,8 @@ std::vector<Entry> build(std::span<const ElementFields> dom, std::span<const Ele
     for (bool is_text : {false, true})
         for (const ElementFields& f : is_text ? texts : dom)
             if (f.has_box) {
-                sources.push_back({&f, static_cast<std::size_t>(&f - (is_text ? texts : dom).data()), is_text});
+                sources.push_back(
+                    {&f, static_cast<std::size_t>(&f - (is_text ? texts : dom).data()), is_text});
                 ys.push_back(f.y);
                 xs.push_back(f.x);
             }

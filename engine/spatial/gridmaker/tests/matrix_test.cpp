@@ -157,7 +157,8 @@ TEST(MatrixReadElement, TextElementsReadOnlyTheirOwnKeys) {
 namespace {
 
 // The order a comparison sort gives, for checking the linear one.
-std::vector<std::size_t> reference_order(const std::vector<Number>& ys, const std::vector<Number>& xs) {
+std::vector<std::size_t> reference_order(const std::vector<Number>& ys,
+                                         const std::vector<Number>& xs) {
     std::vector<std::size_t> order(ys.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -174,12 +175,22 @@ TEST(MatrixReadingOrder, MatchesTheExactComparisonOnEveryKindOfNumber) {
     const double inf = std::numeric_limits<double>::infinity();
     // Wholes and reals mixed, equal values of both kinds, -0 and 0, NaN,
     // infinities, negatives, 64ths of a pixel and ties kept in input order.
-    const std::vector<Number> pool{
-        Number::of(std::int64_t{0}), Number::of(-0.0),      Number::of(0.0),     Number::of(std::int64_t{100}),
-        Number::of(100.0),           Number::of(100.015625), Number::of(99.5),    Number::of(std::int64_t{-3}),
-        Number::of(-2.75),           Number::of(nan),        Number::of(inf),     Number::of(-inf),
-        Number::of(1e300),           Number::of(-1e-300),    Number::of(std::int64_t{1} << 53),
-        Number::of(9007199254740992.0)};
+    const std::vector<Number> pool{Number::of(std::int64_t{0}),
+                                   Number::of(-0.0),
+                                   Number::of(0.0),
+                                   Number::of(std::int64_t{100}),
+                                   Number::of(100.0),
+                                   Number::of(100.015625),
+                                   Number::of(99.5),
+                                   Number::of(std::int64_t{-3}),
+                                   Number::of(-2.75),
+                                   Number::of(nan),
+                                   Number::of(inf),
+                                   Number::of(-inf),
+                                   Number::of(1e300),
+                                   Number::of(-1e-300),
+                                   Number::of(std::int64_t{1} << 53),
+                                   Number::of(9007199254740992.0)};
     std::vector<Number> ys, xs;
     std::uint32_t seed = 7;
     auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
