@@ -11,8 +11,8 @@
   // from the live globals.
   //
   // Every method and getter comes uncurried: the receiver is the first
-  // argument (rect(el), attribute(el, 'id'), tagName(el)). The object is
-  // frozen and has no prototype.
+  // argument (getBoundingClientRect(el), getAttribute(el, 'id'), tagName(el)).
+  // The object is frozen and has no prototype.
   const apply = Reflect.apply;
   const bind = Function.prototype.bind;
   const call = Function.prototype.call;
