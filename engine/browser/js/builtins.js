@@ -44,8 +44,8 @@
   add('contains', method(N, 'contains'));
   each(['parentNode', 'parentElement', 'firstChild', 'nextSibling', 'nodeType', 'textContent', 'childNodes'],
     name => add(name, getter(N, name)));
-  each(['tagName', 'namespaceURI', 'shadowRoot', 'attributes', 'nextElementSibling', 'previousElementSibling',
-    'className'], name => add(name, getter(E, name)));
+  each(['tagName', 'localName', 'namespaceURI', 'shadowRoot', 'attributes', 'nextElementSibling',
+    'previousElementSibling', 'className'], name => add(name, getter(E, name)));
   add('firstElementChild', parentGetter('firstElementChild'));
   add('children', parentGetter('children'));
   each(['innerText', 'isContentEditable', 'hidden'], name => add(name, getter(H, name)));

@@ -1,4 +1,4 @@
-(B, SELECTORS, enabledState, precedingSiblingText, parentEarlierChildText, clickableContainers) => {
+(B, SELECTORS, CONTAINERS, enabledState, precedingSiblingText, parentEarlierChildText, clickableContainers) => {
   // The one-call page read. It gathers, for every element the reader's
   // queries match, the facts the reader would ask Playwright for one by one,
   // computed the way Playwright computes them for element handles:
@@ -19,12 +19,12 @@
   // replaced, iterates with the iteration protocol, or reads a key that
   // Object.prototype could supply.
   const {
-    querySelectorAll, querySelector, matches, getAttribute, hasAttributes, getBoundingClientRect, getClientRects,
+    querySelectorAll, querySelector, matches, getAttribute, hasAttributes, getBoundingClientRect, getClientRects, localName,
     checkVisibility, parentNode, parentElement, firstChild, nextSibling, nodeType, tagName, namespaceURI, shadowRoot,
     attributes, firstElementChild, nextElementSibling, innerText, attrName, attrValue, data, nodeListLength,
     attributesLength, rectListLength, rect_x, rect_y, rect_width, rect_height, getComputedStyle, styleValue,
     createRange, selectNode, rangeRect, cssEscape, Map, mapGet, mapSet, toJSONText, createObject, toLowerCase,
-    charCodeAt, hasOwn,
+    charCodeAt, hasOwn, trim, slice,
   } = B;
   const HTML_NS = 'http://www.w3.org/1999/xhtml';
   const root = document.documentElement;
@@ -41,10 +41,50 @@
   };
   collectRoots(document);
 
+  // SELECTORS: the main, custom-field, label-candidate and text queries;
+  // CONTAINERS: the elements the clickable-container scan looks at.
   const lists = [];
   for (let q = 0; q < SELECTORS.length; q++) lists[q] = [];
+  const LABELS = 2, TEXTS = 3;
+  // A list of plain tag names as a set; null for any other selector.
+  const tagSet = selector => {
+    const set = createObject(null);
+    let start = 0;
+    for (let i = 0; i <= selector.length; i++) {
+      if (i < selector.length && charCodeAt(selector, i) !== 44) continue;  // ','
+      const tag = trim(slice(selector, start, i));
+      for (let k = 0; k < tag.length; k++) {
+        const c = charCodeAt(tag, k);
+        if (!((c >= 97 && c <= 122) || (c >= 48 && c <= 57))) return null;
+      }
+      if (!tag) return null;
+      set[tag] = true;
+      start = i + 1;
+    }
+    return set;
+  };
+  // Elements matching a list of tag names, taken from the text query's
+  // answer when all of them are text tags: an element that matched one type
+  // selector matches another exactly when its lower-cased local name is in
+  // that one's list.
+  const textTags = tagSet(SELECTORS[TEXTS]);
+  const subsetOfTexts = tags => {
+    if (!tags || !textTags) return false;
+    for (const tag in tags) if (textTags[tag] !== true) return false;
+    return true;
+  };
+  const fromTexts = tags => {
+    const out = [], texts = lists[TEXTS];
+    for (let i = 0; i < texts.length; i++)
+      if (tags[toLowerCase(localName(texts[i]))] === true) out[out.length] = texts[i];
+    return out;
+  };
+  const containerTags = tagSet(CONTAINERS);
   if (!shadowRoots.length) {
-    for (let q = 0; q < SELECTORS.length; q++) {
+    const labelTags = tagSet(SELECTORS[LABELS]);
+    const derived = q => q === LABELS && subsetOfTexts(labelTags);
+    for (let q = SELECTORS.length - 1; q >= 0; q--) {
+      if (derived(q)) { lists[q] = fromTexts(labelTags); continue; }
       const found = querySelectorAll(document, SELECTORS[q]), list = lists[q];
       for (let i = 0, n = nodeListLength(found); i < n; i++) list[i] = found[i];
     }
@@ -325,8 +365,17 @@
   const evaluate = createObject(null);
   // The clickable-container scan on the shared caches; its paths are
   // indices into the path table.
+  // (Its query does not pierce shadow roots.)
+  let containers;
+  if (!shadowRoots.length && subsetOfTexts(containerTags)) {
+    containers = fromTexts(containerTags);
+  } else {
+    const found = querySelectorAll(document, CONTAINERS);
+    containers = [];
+    for (let i = 0, n = nodeListLength(found); i < n; i++) containers[i] = found[i];
+  }
   try {
-    evaluate.cursor = clickableContainers(B,
+    evaluate.cursor = clickableContainers(B, containers,
       el => styleOf(nodeOf(el)),
       el => namespaceURI(el) === HTML_NS ? textOf(nodeOf(el)) : undefined,
       el => rectOf(nodeOf(el)),

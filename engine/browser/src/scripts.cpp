@@ -67,9 +67,12 @@ const std::string parent_earlier_child_text_js = on_element(js::kParentEarlierCh
 // element-path function computes them.
 const std::string cursor_pointer_js =
     "() => { const B = " + builtins_expression + "; const path = " + script(js::kElementPath) +
-    "; return B.toJSONText((" + script(js::kClickableContainers) +
-    ")(B, B.getComputedStyle, el => B.namespaceURI(el) === 'http://www.w3.org/1999/xhtml' ? "
-    "B.innerText(el) : undefined, B.getBoundingClientRect, el => path(B, el))); }";
+    "; const found = B.querySelectorAll(document, " + js_string(kContainerSelector) +
+    "), candidates = []; for (let i = 0, n = B.nodeListLength(found); i < n; i++) candidates[i] = "
+    "found[i]; return B.toJSONText((" + script(js::kClickableContainers) +
+    ")(B, candidates, B.getComputedStyle, el => B.namespaceURI(el) === "
+    "'http://www.w3.org/1999/xhtml' ? B.innerText(el) : undefined, B.getBoundingClientRect, "
+    "el => path(B, el))); }";
 
 }  // namespace
 
@@ -98,7 +101,8 @@ const std::string& bulk_read_js() {
             js_string(interactable_selector()), js_string(kCustomInputSelector),
             js_string(kLabelCandidateSelector), js_string(text_selector())};
         return "() => (" + script(js::kBulkRead) + ")(" + builtins_expression + ", [" +
-               joined(", ", selectors) + "], " + script(js::kEnabledState) + ", " +
+               joined(", ", selectors) + "], " + js_string(kContainerSelector) + ", " +
+               script(js::kEnabledState) + ", " +
                script(js::kPrecedingSiblingText) + ", " + script(js::kParentEarlierChildText) +
                ", " + script(js::kClickableContainers) + ")";
     }();

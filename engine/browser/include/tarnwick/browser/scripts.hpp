@@ -24,6 +24,8 @@ inline constexpr std::array<std::string_view, 4> kTextAttributes = {"id", "class
 inline constexpr std::string_view kCustomInputSelector =
     "span[class*='editable'], div[class*='editable'], span[class*='input'], div[class*='input']";
 inline constexpr std::string_view kLabelCandidateSelector = "h1, h2, h3, h4, h5, h6, label, div, span, p";
+// The elements the clickable-container scan looks at.
+inline constexpr std::string_view kContainerSelector = "div, span, li, td";
 
 // The five native tags, one [role="…"] per role, then images and test ids.
 const std::string& interactable_selector();
