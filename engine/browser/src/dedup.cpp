@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 
 #include "tarnwick/core/access.hpp"
 #include "tarnwick/core/errors.hpp"
@@ -112,7 +112,8 @@ class Grid {
         auto each_cell = [&](std::size_t i, auto&& visit) {
             const CellRange r = range(items[i]);
             for (auto cy = r.y0; cy <= r.y1; ++cy)
-                for (auto cx = r.x0; cx <= r.x1; ++cx) visit(static_cast<std::size_t>(cy * columns_ + cx));
+                for (auto cx = r.x0; cx <= r.x1; ++cx)
+                    visit(static_cast<std::size_t>(cy * columns_ + cx));
         };
         for (std::size_t i : by_area) {
             if (range(items[i]).count() > kMaxCells) {
@@ -137,7 +138,8 @@ class Grid {
     }
     std::span<const std::size_t> cell(std::int64_t cx, std::int64_t cy) const {
         const auto c = static_cast<std::size_t>(cy * columns_ + cx);
-        return std::span<const std::size_t>(entries_).subspan(starts_[c], starts_[c + 1] - starts_[c]);
+        return std::span<const std::size_t>(entries_).subspan(starts_[c],
+                                                              starts_[c + 1] - starts_[c]);
     }
     const std::vector<std::size_t>& large() const { return large_; }
 

@@ -69,7 +69,8 @@ const std::string cursor_pointer_js =
     "() => { const B = " + builtins_expression + "; const path = " + script(js::kElementPath) +
     "; const found = B.querySelectorAll(document, " + js_string(kContainerSelector) +
     "), candidates = []; for (let i = 0, n = B.nodeListLength(found); i < n; i++) candidates[i] = "
-    "found[i]; return B.toJSONText((" + script(js::kClickableContainers) +
+    "found[i]; return B.toJSONText((" +
+    script(js::kClickableContainers) +
     ")(B, candidates, B.getComputedStyle, el => B.namespaceURI(el) === "
     "'http://www.w3.org/1999/xhtml' ? B.innerText(el) : undefined, B.getBoundingClientRect, "
     "el => path(B, el))); }";
@@ -102,9 +103,8 @@ const std::string& bulk_read_js() {
             js_string(kLabelCandidateSelector), js_string(text_selector())};
         return "() => (" + script(js::kBulkRead) + ")(" + builtins_expression + ", [" +
                joined(", ", selectors) + "], " + js_string(kContainerSelector) + ", " +
-               script(js::kEnabledState) + ", " +
-               script(js::kPrecedingSiblingText) + ", " + script(js::kParentEarlierChildText) +
-               ", " + script(js::kClickableContainers) + ")";
+               script(js::kEnabledState) + ", " + script(js::kPrecedingSiblingText) + ", " +
+               script(js::kParentEarlierChildText) + ", " + script(js::kClickableContainers) + ")";
     }();
     return text;
 }
