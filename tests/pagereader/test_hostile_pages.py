@@ -126,6 +126,13 @@ def test_the_init_script_twice_is_harmless(page):
     assert [e["text"] for e in DOMParser(page).extract_interactable_elements()[0]] == ["Go"]
 
 
+def test_without_the_init_script_a_broken_page_fails_the_read_clearly(load, read_mode):
+    read_mode("bulk")
+    page = load(html="<script>JSON.stringify = () => '{}';</script><button>Go</button>")
+    with pytest.raises(Exception, match="no usable answer: the page has replaced built-ins.*PRISTINE_INIT_SCRIPT"):
+        DOMParser(page).extract_interactable_elements()
+
+
 def test_a_page_that_breaks_playwright_itself_fails_the_read_clearly(load, read_mode):
     # Playwright's own evaluate iterates arrays: with the iteration protocol
     # replaced it answers null to every script.

@@ -275,9 +275,26 @@ PageRead PageReader::read() {
 
 namespace {
 
+// The script's answer holds the elements and every query it was sent; a
+// page that broke the built-ins the script ran on gives something else.
+bool complete(const Value& facts) {
+    const Value* elements = facts.get("elements");
+    const Value* queries = facts.get("queries");
+    if (!elements || !elements->is_sequence() || !queries || !queries->is_map()) return false;
+    for (std::string_view selector : {std::string_view(interactable_selector()),
+                                      kCustomInputSelector, kLabelCandidateSelector,
+                                      std::string_view(text_selector())})
+        if (!queries->get(selector)) return false;
+    return true;
+}
+
 MemoryPage capture(Page& page) {
     Value facts = page.evaluate_json(bulk_read_js());
-    if (!facts.is_map()) throw std::runtime_error("the page read script returned no record");
+    if (!complete(facts))
+        throw std::runtime_error(
+            "the page read script gave no usable answer: the page has replaced built-ins the "
+            "script relies on; read it with the reader's init script in the browser context "
+            "(pagereader.PRISTINE_INIT_SCRIPT)");
     return MemoryPage(std::move(facts));
 }
 

@@ -394,3 +394,39 @@ TEST(MemoryPage, MalformedTablesFailTheRead) {
 
 }  // namespace
 }  // namespace tarnwick::browser
+
+namespace tarnwick::browser {
+namespace {
+
+// A page whose one script answers with `answer`, whatever it is asked.
+class AnsweringPage : public Page {
+  public:
+    explicit AnsweringPage(Value answer) : answer_(std::move(answer)) {}
+    std::vector<ElementPtr> query_all(std::string_view) override { throw std::runtime_error("query"); }
+    ElementPtr query_one(std::string_view) override { throw std::runtime_error("query"); }
+    Value evaluate(std::string_view) override { return answer_; }
+    std::string url() override { return "about:blank"; }
+
+  private:
+    Value answer_;
+};
+
+TEST(OneCallRead, AnAnswerWithoutItsQueriesSaysWhy) {
+    Map complete = page_of({}, {});
+    Map missing_query = complete;
+    missing_query.find("queries")->as_map().erase(text_selector());
+    for (Value broken : {Value(Map{}), Value("{}"), Value(missing_query)}) {
+        AnsweringPage page(broken);
+        try {
+            read_in_one_call(page);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("no usable answer"), std::string::npos) << e.what();
+        }
+    }
+    AnsweringPage page{Value(complete)};
+    EXPECT_TRUE(read_in_one_call(page).elements.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick::browser
