@@ -281,9 +281,9 @@ bool complete(const Value& facts) {
     const Value* elements = facts.get("elements");
     const Value* queries = facts.get("queries");
     if (!elements || !elements->is_sequence() || !queries || !queries->is_map()) return false;
-    for (std::string_view selector : {std::string_view(interactable_selector()),
-                                      kCustomInputSelector, kLabelCandidateSelector,
-                                      std::string_view(text_selector())})
+    for (std::string_view selector :
+         {std::string_view(interactable_selector()), kCustomInputSelector, kLabelCandidateSelector,
+          std::string_view(text_selector())})
         if (!queries->get(selector)) return false;
     return true;
 }

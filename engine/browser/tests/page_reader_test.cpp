@@ -402,7 +402,9 @@ namespace {
 class AnsweringPage : public Page {
   public:
     explicit AnsweringPage(Value answer) : answer_(std::move(answer)) {}
-    std::vector<ElementPtr> query_all(std::string_view) override { throw std::runtime_error("query"); }
+    std::vector<ElementPtr> query_all(std::string_view) override {
+        throw std::runtime_error("query");
+    }
     ElementPtr query_one(std::string_view) override { throw std::runtime_error("query"); }
     Value evaluate(std::string_view) override { return answer_; }
     std::string url() override { return "about:blank"; }
@@ -421,7 +423,8 @@ TEST(OneCallRead, AnAnswerWithoutItsQueriesSaysWhy) {
             read_in_one_call(page);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("no usable answer"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("no usable answer"), std::string::npos)
+                << e.what();
         }
     }
     AnsweringPage page{Value(complete)};
