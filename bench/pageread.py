@@ -13,7 +13,8 @@ and prints handles/bulk and bulk/floor ratios (times are the best of
 --repeat runs, bulk and floor taking turns; the median ratio is shown too), the de-duplication time for
 20,000 text elements and the process's peak memory. Handles mode above
 --handles-max elements is skipped: it needs about twenty browser round trips
-per element.
+per element. Pages are read with the reader's init script (PRISTINE_INIT_SCRIPT)
+in the browser context, as the agent reads them.
 """
 
 from __future__ import annotations
@@ -27,6 +28,7 @@ import time
 
 from tarnwick.chromium import shared_browser
 from tarnwick.engine import settings
+from tarnwick.engine.browser import pagereader
 from tarnwick.engine.browser.pagereader import (
     INTERACTABLE_SELECTOR,
     TEXT_SELECTOR,
@@ -132,10 +134,19 @@ def main() -> None:
     parser.add_argument("--sizes", default="100,1000,5000")
     parser.add_argument("--handles-max", type=int, default=1000)
     parser.add_argument("--repeat", type=int, default=9)
+    parser.add_argument("--without-init-script", action="store_true",
+                        help="read with the built-ins captured at every read")
     args = parser.parse_args()
 
     browser = shared_browser()
-    page = browser.new_page()
+    context = browser.new_context()
+    # The page as the agent reads it: with the reader's init script, which
+    # captures the built-ins once per document instead of once per read.
+    init_script = getattr(pagereader, "PRISTINE_INIT_SCRIPT", None)
+    if init_script and not args.without_init_script:
+        context.add_init_script(script=init_script)
+    page = context.new_page()
+    page.goto("about:blank")
     print(f"{'elements':>8} {'handles s':>10} {'bulk s':>9} {'floor s':>9} {'handles/bulk':>13} "
           f"{'bulk/floor':>11} {'(median)':>9}  records")
     for n in (int(s) for s in args.sizes.split(",")):

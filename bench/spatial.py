@@ -12,11 +12,20 @@ in one run:
 and prints api/floor and core/floor. Targets at 5,000 records: api <= 2x,
 core <= 0.2x.
 
+Then, at 1,000 to 20,000 records, CPU time per record and the slope of time
+against size on a log-log scale (least squares; 1.0 is linear growth) of:
+  build  MatrixBuilder(...).build() alone, through the Python API
+  copy   Python copying the matrix's entry and position dicts: the same
+         number of fresh objects made by the interpreter itself, whose time
+         per object grows with the memory they take (a reference for build)
+  core   the matrix core alone, on records converted once
+
 All times are CPU time of the running thread (the best of several runs), so
 other work on a busy machine does not distort the ratios.
 """
 
 import json
+import math
 import random
 import sys
 import time
@@ -106,6 +115,33 @@ def main():
 
         print(f"{n:>8} {floor * 1e3:>9.2f} {api_time * 1e3:>8.2f} {core * 1e3:>8.2f} "
               f"{api_time / floor:>9.2f}x {core / floor:>10.2f}x")
+
+    print()
+    print(f"{'records':>8} {'build us/rec':>13} {'copy us/rec':>12} {'core us/rec':>12}")
+    sizes, times = [], {"build": [], "copy": [], "core": []}
+    for n in (1_000, 2_000, 5_000, 10_000, 20_000):
+        dom, texts = page(n)
+        repeats = 30 if n <= 5_000 else 10
+        matrix = gridmaker.MatrixBuilder(dom, texts).build()
+        measured = {
+            "build": best(lambda: gridmaker.MatrixBuilder(dom, texts).build(), repeats),
+            "copy": best(lambda: [dict(e, position=dict(e["position"])) for e in matrix], repeats),
+            "core": min(_bench.gridmaker_core(dom, texts, 3) for _ in range(5)),
+        }
+        sizes.append(n)
+        for name, seconds in measured.items():
+            times[name].append(seconds)
+        print(f"{n:>8} " + " ".join(f"{measured[k] / n * 1e6:>12.3f}" for k in ("build", "copy", "core")))
+    print("slope of CPU time against records (1.0 = linear): "
+          + ", ".join(f"{name} {slope(sizes, t):.3f}" for name, t in times.items()))
+
+
+def slope(sizes, times):
+    """Least-squares slope of log(time) against log(size)."""
+    xs = [math.log(n) for n in sizes]
+    ys = [math.log(t) for t in times]
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
 
 
 if __name__ == "__main__":

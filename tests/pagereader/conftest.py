@@ -27,9 +27,17 @@ def read_mode():
 
 @pytest.fixture
 def load(page):
-    """Opens a corpus page (by file stem) or an HTML text in the test's page."""
+    """Opens a corpus page (by file stem) or an HTML text in the test's page.
+    With pristine=True the page first gets the reader's init script, as the
+    agent's browser contexts do; without it the reader's scripts take the
+    built-ins they find."""
 
-    def open_page(name=None, html=None):
+    def open_page(name=None, html=None, pristine=False):
+        if pristine:
+            from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT
+
+            page.add_init_script(script=PRISTINE_INIT_SCRIPT)
+            page.goto("about:blank")  # a document the init script has run in
         if html is not None:
             page.set_content(html)
         else:

@@ -15,7 +15,9 @@ def read(page, read_mode, mode):
 
 @pytest.mark.parametrize("name", PAGES)
 def test_bulk_read_equals_element_by_element_read(load, read_mode, name):
-    page = load(name)
+    # Read as the agent reads: with the init script that keeps the page's
+    # replaced built-ins out of the reader's scripts (pages hostile_*).
+    page = load(name, pristine=True)
     handles = read(page, read_mode, "handles")
     bulk = read(page, read_mode, "bulk")
     assert_same_records(bulk, handles)

@@ -101,6 +101,12 @@ class PlaywrightPage : public br::Page {
     Value evaluate_json(std::string_view script) override {
         return playwright_call([&] {
             nb::object text = page_.attr("evaluate")(py::text_object(script));
+            // Playwright's own evaluation answers null on a page that broke
+            // what it relies on (the array iteration protocol, say).
+            if (text.is_none())
+                throw std::runtime_error(
+                    "the page answered null to the read script instead of its JSON text: the page "
+                    "has replaced built-ins that Playwright's evaluate relies on");
             return br::parse_json(py::text_arg(text, "the page script's result"));
         });
     }
@@ -178,6 +184,8 @@ void register_tables(nb::module_& m) {
     m.attr("_XPATH_JS") = py::text_object(br::kXPathJs);
     m.attr("_CURSOR_POINTER_JS") = py::text_object(br::kCursorPointerJs);
     m.attr("_BULK_READ_JS") = py::text_object(br::bulk_read_js());
+    m.attr("PRISTINE_INIT_SCRIPT") = py::text_object(br::builtins_init_script());
+    m.attr("PRISTINE_PROPERTY") = py::text_object(br::kBuiltinsProperty);
 }
 
 void register_functions(nb::module_& m) {

@@ -18,10 +18,16 @@ constexpr std::string_view kFactNames[kFactCount] = {"visible", "enabled", "tag"
                                                      "attributes", "xpath", "direct", "sibling", "parent"};
 constexpr std::string_view kShortKeys[kFactCount] = {"v", "e", "g", "t", "b", "a", "x", "d", "s", "p"};
 
-// Yes/no facts of a packed element ride in its mask, at bit 10 + fact.
-constexpr bool kInMask[kFactCount] = {true, true, false, false, false, false, false, true, false, false};
-constexpr int kMaskValueShift = 10;
+// Yes/no facts of a packed element ride in its mask: visible, enabled and
+// direct at bits 10, 11 and 12 (-1: a fact that follows the mask).
+constexpr int kValueBit[kFactCount] = {10, 11, -1, -1, -1, -1, -1, 12, -1, -1};
 const Value kYes(true), kNo(false);
+
+// The reader passes the very texts of scripts.hpp: most comparisons are
+// settled by the address, without comparing long scripts byte by byte.
+bool is_script(std::string_view script, std::string_view known) {
+    return (script.data() == known.data() && script.size() == known.size()) || script == known;
+}
 
 int fact_of_key(std::string_view key) {
     for (int f = 0; f < kFactCount; ++f)
@@ -44,7 +50,8 @@ public:
             std::size_t next = 1;
             for (int f = 0; f < kFactCount; ++f) {
                 if (!(mask & (std::int64_t{1} << f))) continue;
-                if (kInMask[f]) slots_[f] = mask & (std::int64_t{1} << (kMaskValueShift + f)) ? &kYes : &kNo;
+                if (kValueBit[f] >= 0)
+                    slots_[f] = mask & (std::int64_t{1} << kValueBit[f]) ? &kYes : &kNo;
                 else if (next < packed.size()) slots_[f] = &packed[next++];
             }
         }
@@ -58,48 +65,66 @@ public:
         return v.as_text();
     }
     std::optional<std::string> attribute(std::string_view name) override {
-        const Value* v = fact(kAttributes).get(name);
+        const Value& attributes = fact(kAttributes);
+        const Value* v = attributes.get(name);
+        if (attributes.is_sequence()) {  // name, value, name, value, …
+            const Sequence& flat = attributes.as_sequence();
+            for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+                if (flat[i].is_text() && flat[i].as_text() == name) v = &flat[i + 1];
+        }
         if (!v || !v->is_text()) return std::nullopt;
         return v->as_text();
     }
+    // [x, y, width, height] with whole numbers in 64ths of a pixel, or the
+    // four numbers as they are and a fifth item.
     Value bounding_box() override {
         const Value& box = fact(kBox);
-        if (box.is_sequence() && box.as_sequence().size() == 4) {
-            const Sequence& b = box.as_sequence();
-            Map out;
-            out.reserve(4);
-            out.append("x", b[0]);
-            out.append("y", b[1]);
-            out.append("width", b[2]);
-            out.append("height", b[3]);
-            return Value(std::move(out));
-        }
-        return box;
+        if (!box.is_sequence()) return box;
+        const Sequence& b = box.as_sequence();
+        if (b.size() != 4 && b.size() != 5) return box;
+        auto coordinate = [&](std::size_t i) {
+            if (b.size() == 4 && b[i].is_integer())
+                return Value(static_cast<double>(b[i].as_integer()) / 64);
+            return b[i];
+        };
+        Map out;
+        out.reserve(4);
+        out.append("x", coordinate(0));
+        out.append("y", coordinate(1));
+        out.append("width", coordinate(2));
+        out.append("height", coordinate(3));
+        return Value(std::move(out));
     }
     Value evaluate(std::string_view script) override {
-        if (script == kTagNameJs) {
+        if (is_script(script, kTagNameJs)) {
             const Value& tag = fact(kTag);
             if (!tag.is_integer()) return tag;
             if (tag.as_integer() < 0 || static_cast<std::size_t>(tag.as_integer()) >= tables_->tags.size())
                 throw MissingFact("tag index out of range");
             return tables_->tags[tag.as_integer()];
         }
-        if (script == kXPathJs) {
+        if (is_script(script, kXPathJs)) {
             const Value& path = fact(kXPath);
             if (!path.is_integer()) return path;
             if (path.as_integer() < 0 || static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
                 throw MissingFact("path index out of range");
             return Value(tables_->paths[path.as_integer()]);
         }
-        if (script == kDirectTextJs) return fact(kDirect);
-        if (script == kPrecedingSiblingTextJs) return fact(kSibling);
-        if (script == kParentEarlierChildTextJs) return fact(kParent);
-        if (script == kDataAttributesJs) {
+        if (is_script(script, kDirectTextJs)) return fact(kDirect);
+        if (is_script(script, kPrecedingSiblingTextJs)) return fact(kSibling);
+        if (is_script(script, kParentEarlierChildTextJs)) return fact(kParent);
+        if (is_script(script, kDataAttributesJs)) {
             Map data;
             const Value& attributes = fact(kAttributes);
-            if (attributes.is_map())
+            if (attributes.is_map()) {
                 for (const auto& e : attributes.as_map())
                     if (text::starts_with(e.key, "data-")) data.append(e.key, e.value);
+            } else if (attributes.is_sequence()) {
+                const Sequence& flat = attributes.as_sequence();
+                for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+                    if (flat[i].is_text() && text::starts_with(flat[i].as_text(), "data-"))
+                        data.append(flat[i].as_text(), flat[i + 1]);
+            }
             return Value(std::move(data));
         }
         throw MissingFact("no captured result for element script");
@@ -201,15 +226,19 @@ std::vector<ElementPtr> MemoryPage::query_all(std::string_view selector) {
     if (found == queries_.end()) throw MissingFact("query not captured: " + std::string(selector));
     const Value* hits = found->second;
     std::vector<ElementPtr> out;
-    if (const Value* steps = hits->get("d")) {
-        // {"d": [first, step, ...]}: each number is the previous one plus its step.
-        if (!steps->is_sequence()) throw MissingFact("query result is not a list");
-        out.reserve(steps->as_sequence().size());
-        std::int64_t index = 0;
-        for (const auto& step : steps->as_sequence()) {
-            if (!step.is_integer() || __builtin_add_overflow(index, step.as_integer(), &index))
+    if (const Value* runs = hits->get("r")) {
+        // {"r": [first, count, ...]}: runs of consecutive element numbers.
+        if (!runs->is_sequence() || runs->as_sequence().size() % 2 != 0)
+            throw MissingFact("query result is not a list of runs");
+        const Sequence& r = runs->as_sequence();
+        for (std::size_t i = 0; i < r.size(); i += 2) {
+            if (!r[i].is_integer() || !r[i + 1].is_integer() || r[i + 1].as_integer() < 0)
                 throw MissingFact("element index out of range");
-            out.push_back(element(Value(index)));
+            std::int64_t last = 0;
+            if (__builtin_add_overflow(r[i].as_integer(), r[i + 1].as_integer(), &last))
+                throw MissingFact("element index out of range");
+            for (std::int64_t index = r[i].as_integer(); index < last; ++index)
+                out.push_back(element(Value(index)));
         }
         return out;
     }
@@ -229,8 +258,21 @@ ElementPtr MemoryPage::query_one(std::string_view selector) {
 
 Value MemoryPage::evaluate(std::string_view script) {
     const Value& results = require(facts_->get("evaluate"), "evaluate");
-    const Value* v = results.get(script == kCursorPointerJs ? std::string_view("cursor") : script);
-    return require(v, "page script result");
+    if (!is_script(script, kCursorPointerJs))
+        return require(results.get(script), "page script result");
+    // Container rows name their element's path by its index in the table.
+    Value rows = require(results.get("cursor"), "page script result");
+    if (rows.is_sequence())
+        for (Value& row : rows.as_sequence()) {
+            if (!row.is_sequence() || row.as_sequence().size() < 2) continue;
+            Value& path = row.as_sequence()[1];
+            if (!path.is_integer()) continue;
+            if (path.as_integer() < 0 ||
+                static_cast<std::size_t>(path.as_integer()) >= tables_->paths.size())
+                throw MissingFact("path index out of range");
+            path = Value(tables_->paths[path.as_integer()]);
+        }
+    return rows;
 }
 
 std::string MemoryPage::url() { return std::string(text_or(facts_->get("url"))); }

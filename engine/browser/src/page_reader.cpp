@@ -156,27 +156,28 @@ Sequence PageReader::custom_inputs() {
 Sequence PageReader::cursor_pointer_elements() {
     Value items;
     try {
-        items = page_.evaluate(kCursorPointerJs);
+        items = page_.evaluate_json(kCursorPointerJs);
     } catch (const std::exception&) {
         return {};
     }
     Sequence out;
     if (!items.is_sequence()) return out;
     std::unordered_set<std::string> seen;
+    // Rows of [text, xpath, x, y, width, height, class, aria-label].
     for (const auto& item : items.as_sequence()) {
-        if (!item.is_map()) continue;
-        std::string xpath(text_or(item.get(key::xpath)));
+        if (!item.is_sequence() || item.as_sequence().size() != 8) continue;
+        const Sequence& row = item.as_sequence();
+        std::string xpath(text_or(&row[1]));
         if (!seen.insert(xpath).second) continue;
         Map attrs;
-        if (auto cls = text_or(item.get("cls")); !cls.empty())
+        if (auto cls = text_or(&row[6]); !cls.empty())
             attrs.append(std::string(key::class_name), Value(cls));
-        if (auto aria = text_or(item.get("aria")); !aria.empty())
+        if (auto aria = text_or(&row[7]); !aria.empty())
             attrs.append(std::string(key::aria_label), Value(aria));
-        Map box =
-            schema::bounding_box(whole_number(item.get(key::x)), whole_number(item.get(key::y)),
-                                 whole_number(item.get(key::w)), whole_number(item.get(key::h)));
-        out.push_back(descriptor(Value("button"), std::string(text_or(item.get(key::text))),
-                                 std::move(attrs), Value(std::move(box)), true, true, false,
+        Map box = schema::bounding_box(whole_number(&row[2]), whole_number(&row[3]),
+                                       whole_number(&row[4]), whole_number(&row[5]));
+        out.push_back(descriptor(Value("button"), std::string(text_or(&row[0])), std::move(attrs),
+                                 Value(std::move(box)), true, true, false,
                                  Value(std::move(xpath))));
     }
     return out;
@@ -274,9 +275,26 @@ PageRead PageReader::read() {
 
 namespace {
 
+// The script's answer holds the elements and every query it was sent; a
+// page that broke the built-ins the script ran on gives something else.
+bool complete(const Value& facts) {
+    const Value* elements = facts.get("elements");
+    const Value* queries = facts.get("queries");
+    if (!elements || !elements->is_sequence() || !queries || !queries->is_map()) return false;
+    for (std::string_view selector :
+         {std::string_view(interactable_selector()), kCustomInputSelector, kLabelCandidateSelector,
+          std::string_view(text_selector())})
+        if (!queries->get(selector)) return false;
+    return true;
+}
+
 MemoryPage capture(Page& page) {
     Value facts = page.evaluate_json(bulk_read_js());
-    if (!facts.is_map()) throw std::runtime_error("the page read script returned no record");
+    if (!complete(facts))
+        throw std::runtime_error(
+            "the page read script gave no usable answer: the page has replaced built-ins the "
+            "script relies on; read it with the reader's init script in the browser context "
+            "(pagereader.PRISTINE_INIT_SCRIPT)");
     return MemoryPage(std::move(facts));
 }
 

@@ -176,17 +176,25 @@ TEST(CustomInputs, EditableFieldsOncePerPath) {
 }
 
 TEST(CursorPointer, ItemsBecomeButtonsWithWholeNumberBoxes) {
-    Map item{{"tag", "li"}, {"text", "Card"}, {"xpath", "/li[1]"}, {"x", 1}, {"y", -0.0},
-             {"w", 10.0},   {"h", 5},         {"cls", "card"},     {"aria", ""}};
+    // [text, path, x, y, width, height, class, aria-label]; a path may be an
+    // index into the page's path table.
+    Sequence item{"Card", "/li[1]", 1, -0.0, 10.0, 5, "card", ""};
+    Sequence indexed{"Other", 0, 1, 30, 10, 5, "", "Other card"};
     Map facts = page_of({}, {});
-    facts.find("evaluate")->as_map().set("cursor", Sequence{Value(item), Value(item)});
+    facts.set("tags", Sequence{"ul"});
+    facts.set("paths", Sequence{1, 0, 2});
+    facts.find("evaluate")
+        ->as_map()
+        .set("cursor", Sequence{Value(item), Value(item), Value(indexed)});
     MemoryPage page(std::move(facts));
     Sequence out = PageReader(page).cursor_pointer_elements();
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(*record(out, 0).find("tag"), Value("button"));
     EXPECT_EQ(*record(out, 0).find("bounding_box"),
               Value(Map{{"x", 1}, {"y", 0}, {"width", 10}, {"height", 5}}));
     EXPECT_EQ(*record(out, 0).find("attributes"), Value(Map{{"class", "card"}}));
+    EXPECT_EQ(*record(out, 1).find("xpath"), Value("/ul[2]"));
+    EXPECT_EQ(*record(out, 1).find("attributes"), Value(Map{{"aria-label", "Other card"}}));
 
     Map failing = page_of({}, {});
     failing.find("evaluate")->as_map().erase("cursor");
@@ -291,14 +299,20 @@ namespace tarnwick::browser {
 namespace {
 
 TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
-    Value compact = Map{
-        {"elements",
-         Sequence{Value(Map{{"v", true}, {"e", false}, {"g", "button"}, {"t", " Go "}, {"b", Sequence{Value(1), Value(2.5), Value(30), Value(10)}},
-                            {"a", Map{{"data-k", "v"}}}, {"x", 1}})}},
-        {"paths", Sequence{Value(Sequence{Value(-1), Value("html[1]")}), Value(Sequence{Value(0), Value("button[1]")})}},
-        {"queries", Map{{interactable_selector(), Sequence{Value(0)}}}},
-        {"first", Map{}},
-        {"evaluate", Map{}}};
+    Value compact =
+        Map{{"elements",
+             Sequence{Value(Map{{"v", true},
+                                {"e", false},
+                                {"g", "button"},
+                                {"t", " Go "},
+                                {"b", Sequence{Value(64), Value(2.5), Value(1920), Value(640)}},
+                                {"a", Map{{"data-k", "v"}}},
+                                {"x", 1}})}},
+            {"paths", Sequence{Value(Sequence{Value(-1), Value("html[1]")}),
+                               Value(Sequence{Value(0), Value("button[1]")})}},
+            {"queries", Map{{interactable_selector(), Sequence{Value(0)}}}},
+            {"first", Map{}},
+            {"evaluate", Map{}}};
     MemoryPage page(std::move(compact));
     Sequence out = PageReader(page).main_pass();
     ASSERT_EQ(out.size(), 1u);
@@ -310,25 +324,33 @@ TEST(MemoryPage, ReadsTheCompactLayoutOfTheOneCallRead) {
 }
 
 TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
-    const Value b = Sequence{Value(1), Value(2.5), Value(30), Value(10)};
-    const Value attrs = Map{{"data-k", "v"}};
+    // Boxes in 64ths of a pixel (reals as they are), or raw with a fifth item.
+    const Value b = Sequence{Value(64), Value(2.5), Value(1920), Value(640)};
+    const Value raw = Sequence{Value(1), Value(2.5), Value(30), Value(10), Value(1)};
+    // Attributes as the page script sends them: name, value, name, value.
+    const Value attrs = Sequence{Value("id"), Value("go"), Value("data-k"), Value("v")};
     // Bits 0-6: visible, enabled, tag, text, box, attributes, xpath present;
     // bits 10 and 11: visible, enabled. Tags and paths come from tables.
     const std::int64_t present = 127, visible = 1 << 10, enabled = 1 << 11;
     Sequence full{Value(present | visible), Value(1), Value(" Go "), b, attrs, Value(1)};
     Sequence textless{Value((present & ~8) | visible | enabled), Value(1), b, attrs, Value(1)};
+    Sequence unscaled{Value(present | visible), Value(1), Value("Raw"), raw, attrs, Value(1)};
     Value packed = Map{
-        {"elements", Sequence{Value(full), Value(textless)}},
+        {"elements", Sequence{Value(full), Value(textless), Value(unscaled)}},
         {"tags", Sequence{Value("html"), Value("button")}},
         {"paths", Sequence{Value(1), Value(0), Value(1), Value(1), Value(1), Value(2)}},
-        {"queries", Map{{interactable_selector(), Map{{"d", Sequence{Value(1), Value(-1)}}}}}},
+        {"queries",
+         Map{{interactable_selector(),
+              Map{{"r", Sequence{Value(1), Value(1), Value(0), Value(1), Value(2), Value(1)}}}}}},
         {"first", Map{}},
         {"evaluate", Map{}}};
     MemoryPage page(std::move(packed));
     // The element without captured text fails and is dropped, as a failing
     // inner_text() would drop it on a live page.
     Sequence out = PageReader(page).main_pass();
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(*out[1].as_map().find("bounding_box"),
+              Value(Map{{"x", 1.0}, {"y", 2.5}, {"width", 30.0}, {"height", 10.0}}));
     const Map& r = out[0].as_map();
     EXPECT_EQ(*r.find("tag"), Value("button"));
     EXPECT_EQ(*r.find("text"), Value("Go"));
@@ -336,22 +358,27 @@ TEST(MemoryPage, ReadsPackedElementsByTheirMask) {
     EXPECT_EQ(*r.find("bounding_box"), Value(Map{{"x", 1.0}, {"y", 2.5}, {"width", 30.0}, {"height", 10.0}}));
     EXPECT_EQ(*r.find("is_visible"), Value(true));
     EXPECT_EQ(*r.find("is_enabled"), Value(false));
-    EXPECT_EQ(*r.find("attributes"), Value(Map{{"data-k", "v"}}));
+    EXPECT_EQ(*r.find("attributes"), Value(Map{{"id", "go"}, {"data-k", "v"}}));
 }
 
-TEST(MemoryPage, QueriesAnsweredInStepsFollowThem) {
+TEST(MemoryPage, QueriesAnsweredInRunsFollowThem) {
     Sequence elements;
     for (const char* text : {"a", "b", "c"}) elements.push_back(Value(element("p", text, box(0, 0, 1, 1))));
     const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    auto runs = [](std::initializer_list<Value> items) { return Map{{"r", Sequence(items)}}; };
     MemoryPage page(Map{{"elements", elements},
-                        {"queries", Map{{"steps", Map{{"d", Sequence{Value(2), Value(-2), Value(1)}}}},
-                                        {"past the end", Map{{"d", Sequence{Value(1), Value(5)}}}},
-                                        {"overflowing", Map{{"d", Sequence{Value(1), Value(huge)}}}},
-                                        {"not numbers", Map{{"d", Sequence{Value("1")}}}}}}});
+                        {"queries", Map{{"runs", runs({2, 1, 0, 2})},
+                                        {"empty", runs({})},
+                                        {"past the end", runs({1, 5})},
+                                        {"overflowing", runs({1, huge})},
+                                        {"negative count", runs({1, -1})},
+                                        {"odd", runs({1})},
+                                        {"not numbers", runs({"1", 1})}}}});
     std::vector<std::string> texts;
-    for (auto& el : page.query_all("steps")) texts.push_back(el->inner_text().value_or("?"));
+    for (auto& el : page.query_all("runs")) texts.push_back(el->inner_text().value_or("?"));
     EXPECT_EQ(texts, (std::vector<std::string>{"c", "a", "b"}));
-    for (const char* bad : {"past the end", "overflowing", "not numbers"})
+    EXPECT_TRUE(page.query_all("empty").empty());
+    for (const char* bad : {"past the end", "overflowing", "negative count", "odd", "not numbers"})
         EXPECT_THROW(page.query_all(bad), MissingFact) << bad;
 }
 
@@ -363,6 +390,45 @@ TEST(MemoryPage, MalformedTablesFailTheRead) {
         Map facts{{"elements", Sequence{}}, {"tags", Sequence{Value("html")}}, {"paths", paths}};
         EXPECT_THROW(MemoryPage{Value(facts)}, MissingFact);
     }
+}
+
+}  // namespace
+}  // namespace tarnwick::browser
+
+namespace tarnwick::browser {
+namespace {
+
+// A page whose one script answers with `answer`, whatever it is asked.
+class AnsweringPage : public Page {
+  public:
+    explicit AnsweringPage(Value answer) : answer_(std::move(answer)) {}
+    std::vector<ElementPtr> query_all(std::string_view) override {
+        throw std::runtime_error("query");
+    }
+    ElementPtr query_one(std::string_view) override { throw std::runtime_error("query"); }
+    Value evaluate(std::string_view) override { return answer_; }
+    std::string url() override { return "about:blank"; }
+
+  private:
+    Value answer_;
+};
+
+TEST(OneCallRead, AnAnswerWithoutItsQueriesSaysWhy) {
+    Map complete = page_of({}, {});
+    Map missing_query = complete;
+    missing_query.find("queries")->as_map().erase(text_selector());
+    for (Value broken : {Value(Map{}), Value("{}"), Value(missing_query)}) {
+        AnsweringPage page(broken);
+        try {
+            read_in_one_call(page);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("no usable answer"), std::string::npos)
+                << e.what();
+        }
+    }
+    AnsweringPage page{Value(complete)};
+    EXPECT_TRUE(read_in_one_call(page).elements.empty());
 }
 
 }  // namespace

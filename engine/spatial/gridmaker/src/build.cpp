@@ -23,34 +23,35 @@ Entry make_entry(const ElementFields& f, std::size_t source, bool is_text) {
 }  // namespace
 
 std::vector<Entry> build(std::span<const ElementFields> dom, std::span<const ElementFields> texts) {
-    // Sort small keys rather than whole entries: the corner and the record's
-    // place, interactable records first so that equal corners keep that order.
-    struct Key {
-        Number y, x;
+    // Interactable records first, so that equal corners keep that order.
+    struct Source {
         const ElementFields* fields;
-        std::size_t source;
+        std::size_t at;
         bool is_text;
     };
-    std::vector<Key> keys;
-    keys.reserve(dom.size() + texts.size());
-    for (std::size_t i = 0; i < dom.size(); ++i)
-        if (dom[i].has_box) keys.push_back({dom[i].y, dom[i].x, &dom[i], i, false});
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i].has_box) keys.push_back({texts[i].y, texts[i].x, &texts[i], i, true});
+    std::vector<Source> sources;
+    std::vector<Number> ys, xs;
+    sources.reserve(dom.size() + texts.size());
+    ys.reserve(sources.capacity());
+    xs.reserve(sources.capacity());
+    for (bool is_text : {false, true})
+        for (const ElementFields& f : is_text ? texts : dom)
+            if (f.has_box) {
+                sources.push_back(
+                    {&f, static_cast<std::size_t>(&f - (is_text ? texts : dom).data()), is_text});
+                ys.push_back(f.y);
+                xs.push_back(f.x);
+            }
 
     // Raw corners, no row tolerance: a top edge one pixel lower comes later
     // wherever it stands horizontally; equal corners keep input order.
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        int by_y = order(a.y, b.y);
-        return by_y != 0 ? by_y < 0 : order(a.x, b.x) < 0;
-    });
-
     std::vector<Entry> entries;
-    entries.reserve(keys.size());
+    entries.reserve(sources.size());
     // Few distinct types: a linear table beats a hash map here.
     std::vector<std::pair<std::string_view, std::size_t>> counts;
-    for (const Key& key : keys) {
-        Entry& e = entries.emplace_back(make_entry(*key.fields, key.source, key.is_text));
+    for (std::size_t i : reading_order(ys, xs)) {
+        const Source& s = sources[i];
+        Entry& e = entries.emplace_back(make_entry(*s.fields, s.at, s.is_text));
         e.index = entries.size() - 1;
         auto it = std::find_if(counts.begin(), counts.end(),
                                [&](const auto& c) { return c.first == e.element_type; });

@@ -153,3 +153,61 @@ TEST(MatrixReadElement, TextElementsReadOnlyTheirOwnKeys) {
     EXPECT_EQ(m[0].get("searchable")->as_text(), "Total");
     EXPECT_TRUE(m[0].get("is_enabled")->as_bool());
 }
+
+namespace {
+
+// The order a comparison sort gives, for checking the linear one.
+std::vector<std::size_t> reference_order(const std::vector<Number>& ys,
+                                         const std::vector<Number>& xs) {
+    std::vector<std::size_t> order(ys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int by_y = tarnwick::order(ys[a], ys[b]);
+        return by_y != 0 ? by_y < 0 : tarnwick::order(xs[a], xs[b]) < 0;
+    });
+    return order;
+}
+
+}  // namespace
+
+TEST(MatrixReadingOrder, MatchesTheExactComparisonOnEveryKindOfNumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Wholes and reals mixed, equal values of both kinds, -0 and 0, NaN,
+    // infinities, negatives, 64ths of a pixel and ties kept in input order.
+    const std::vector<Number> pool{Number::of(std::int64_t{0}),
+                                   Number::of(-0.0),
+                                   Number::of(0.0),
+                                   Number::of(std::int64_t{100}),
+                                   Number::of(100.0),
+                                   Number::of(100.015625),
+                                   Number::of(99.5),
+                                   Number::of(std::int64_t{-3}),
+                                   Number::of(-2.75),
+                                   Number::of(nan),
+                                   Number::of(inf),
+                                   Number::of(-inf),
+                                   Number::of(1e300),
+                                   Number::of(-1e-300),
+                                   Number::of(std::int64_t{1} << 53),
+                                   Number::of(9007199254740992.0)};
+    std::vector<Number> ys, xs;
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 3000; ++i) {
+        ys.push_back(pool[next() % pool.size()]);
+        xs.push_back(pool[next() % pool.size()]);
+    }
+    EXPECT_EQ(reading_order(ys, xs), reference_order(ys, xs));
+    // A whole number beyond 2^53 is compared exactly with the reals near it.
+    ys.push_back(Number::of((std::int64_t{1} << 53) + 1));
+    xs.push_back(Number::of(std::int64_t{0}));
+    ys.push_back(Number::of(9007199254740994.0));
+    xs.push_back(Number::of(std::int64_t{0}));
+    EXPECT_EQ(reading_order(ys, xs), reference_order(ys, xs));
+    // Few corners, and none.
+    std::vector<Number> few_y{Number::of(2.0), Number::of(std::int64_t{1}), Number::of(1.0)};
+    std::vector<Number> few_x{Number::of(0.0), Number::of(5.0), Number::of(std::int64_t{5})};
+    EXPECT_EQ(reading_order(few_y, few_x), (std::vector<std::size_t>{1, 2, 0}));
+    EXPECT_TRUE(reading_order({}, {}).empty());
+}

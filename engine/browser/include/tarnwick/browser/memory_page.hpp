@@ -6,8 +6,8 @@
 //    "elements": [{"visible", "enabled", "text", "attributes": {name: value},
 //                  "box", "tag", "xpath", "direct", "sibling", "parent"}, ...],
 //    "queries": {selector: [element index, ...]},      query_all
-//               (or {"d": [first index, step, ...]}, each index the
-//               previous one plus its step)
+//               (or {"r": [first index, count, ...]}, runs of
+//               consecutive indices)
 //    "first": {selector: element index or null},       query_one
 //    "evaluate": {"cursor" or script text: result}}    page evaluate
 //
@@ -15,13 +15,17 @@
 // comes: an element is [mask, facts...], bit i of the mask marking fact i of
 // (visible enabled tag text box attributes xpath direct sibling parent) as
 // present. The answers of visible, enabled and direct are the mask's bits
-// 10 + i and take no place after it; the other present facts follow in that
-// order. (Element maps may use the one-letter keys v e g t b a x d s p.) Boxes are [x, y, width, height]; a tag may be an index into
+// 10, 11 and 12 and take no place after it; the other present facts follow
+// in that order. (Element maps may use the one-letter keys v e g t b a x d
+// s p.) Attributes are a map or a flat [name, value, ...] list. Boxes are
+// [x, y, width, height] in whole 64ths of a pixel, or the four numbers as
+// they are and a fifth item. A tag may be an index into
 //   "tags": [name, ...];
 // paths are indices into a table, either pairs or flat triples
 //   "paths": [[parent index or -1, "tag[n]"], ...]
 //   "paths": [back, tag index, n, ...]  (the parent is `back` entries
 //            earlier; one before the first entry means none).
+// Clickable-container rows ("cursor") name their path by its index too.
 //
 // A fact or a query that was not captured makes the call fail, exactly as a
 // failing browser call would: the reader then drops the element or lets the

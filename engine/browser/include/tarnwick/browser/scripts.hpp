@@ -24,20 +24,33 @@ inline constexpr std::array<std::string_view, 4> kTextAttributes = {"id", "class
 inline constexpr std::string_view kCustomInputSelector =
     "span[class*='editable'], div[class*='editable'], span[class*='input'], div[class*='input']";
 inline constexpr std::string_view kLabelCandidateSelector = "h1, h2, h3, h4, h5, h6, label, div, span, p";
+// The elements the clickable-container scan looks at.
+inline constexpr std::string_view kContainerSelector = "div, span, li, td";
 
 // The five native tags, one [role="…"] per role, then images and test ids.
 const std::string& interactable_selector();
 // The text tags joined with ", ".
 const std::string& text_selector();
 
-// Page functions taking the element.
+// The window property under which the init script leaves the built-ins it
+// captured (see js/builtins.js), and the init script itself: added to a
+// browser context, it lets every page script of the reader run with the
+// built-ins as they were before the page's own scripts ran. Without it the
+// scripts take the live ones.
+inline constexpr std::string_view kBuiltinsProperty = "__tarnwickBuiltins";
+const std::string& builtins_init_script();
+
+// Page functions taking the element. Tag name, data attributes and direct
+// text are the plain expressions the reader's contract quotes; the others
+// run on the captured built-ins.
 extern const std::string_view kTagNameJs;
 extern const std::string_view kDataAttributesJs;
 extern const std::string_view kXPathJs;
 extern const std::string_view kDirectTextJs;
 extern const std::string_view kPrecedingSiblingTextJs;
 extern const std::string_view kParentEarlierChildTextJs;
-// Page function taking nothing: the clickable-container scan.
+// Page function taking nothing: the clickable-container scan, answered as a
+// JSON text of [text, xpath, x, y, width, height, class, aria-label] rows.
 extern const std::string_view kCursorPointerJs;
 // Page function taking nothing: every fact the reader needs, gathered in one
 // call and returned as a JSON text (see memory_page.hpp for its layout).

@@ -131,7 +131,10 @@ class PyWriter {
   public:
     using Object = nb::object;
 
-    Object map(std::size_t) const { return nb::steal(checked(PyDict_New())); }
+    // Presized: a dict grown key by key is reallocated on the way.
+    Object map(std::size_t size_hint) const {
+        return nb::steal(checked(_PyDict_NewPresized(static_cast<Py_ssize_t>(size_hint))));
+    }
     void put(Object& map, Key k, const Object& value) { set(map, interned(k), value); }
     void put(Object& map, std::string_view k, const Object& value) { set(map, key(k), value); }
     Object list(std::size_t) const { return nb::steal(checked(PyList_New(0))); }

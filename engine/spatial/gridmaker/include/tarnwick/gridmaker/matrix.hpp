@@ -80,6 +80,12 @@ struct Entry {
 
 inline constexpr std::string_view kTextType = "text";
 
+// The stable order of corners (ys[i], xs[i]) by y, then x, as order()
+// compares numbers: positions into the two spans. Linear for any number of
+// corners (byte-wise passes), unless a whole number beyond 2^53 needs the
+// exact comparison of a comparison sort.
+std::vector<std::size_t> reading_order(std::span<const Number> ys, std::span<const Number> xs);
+
 // Interactable entries, then text entries, stably sorted by the raw
 // top-left corner (y, x), numbered, and counted per element type. Records
 // without a usable box get no entry.
