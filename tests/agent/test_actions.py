@@ -119,6 +119,8 @@ def test_extract_returns_the_text(open_agent):
     agent.run("navigate forms.html")
     agent.run("type Oslo into City")
     assert agent.run("extract text from City") == "Oslo"  # a field gives its value
+    agent.run("type Ann into First Name")
+    assert agent.run("extract text from First Name") == "Ann"  # and so does its label
     assert agent.run("click Cancel") is None
 
 

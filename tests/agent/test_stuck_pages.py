@@ -32,3 +32,18 @@ def test_a_navigation_during_the_step_reads_the_new_page(open_agent):
     agent.run("type Ann into First Name")
     assert agent.page.url.endswith("forms.html")
     assert agent.page.input_value("#first") == "Ann"
+
+
+def test_a_page_that_replaces_built_ins_is_read_and_acted_on_as_any(open_agent):
+    agent = open_agent("hostile.html")
+    agent.run_steps(
+        """
+        type 3 into Quantity
+        select Large from Size
+        verify text next to Total is $12.00
+        click Order now button
+        verify text "ordered 3 Large" is visible
+        """
+    )
+    assert agent.run("extract text from Quantity") == "3"
+    assert [s["level"] for s in agent._steps[:4]] == ["text", "accessible", "text", "text"]

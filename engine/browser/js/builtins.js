@@ -58,6 +58,14 @@
   add('selectSize', getter(HTMLSelectElement.prototype, 'size'));
   add('tableRows', getter(HTMLTableElement.prototype, 'rows'));
   add('labelControl', getter(HTMLLabelElement.prototype, 'control'));
+  // Form state, for the agent's own scripts: what a field holds, a list's options.
+  add('inputValue', getter(HTMLInputElement.prototype, 'value'));
+  add('textareaValue', getter(HTMLTextAreaElement.prototype, 'value'));
+  add('selectOptions', getter(HTMLSelectElement.prototype, 'options'));
+  add('selectedOptions', getter(HTMLSelectElement.prototype, 'selectedOptions'));
+  add('optionLabel', getter(HTMLOptionElement.prototype, 'label'));
+  add('optionValue', getter(HTMLOptionElement.prototype, 'value'));
+  add('optionDisabled', getter(HTMLOptionElement.prototype, 'disabled'));
   add('nodeListLength', getter(NodeList.prototype, 'length'));
   add('collectionLength', getter(HTMLCollection.prototype, 'length'));
   add('attributesLength', getter(NamedNodeMap.prototype, 'length'));

@@ -18,19 +18,6 @@ from tarnwick.agent.policy import Choice
 from tarnwick.agent.scripts import page_script
 from tarnwick.records import ParsedInstruction
 
-# Element facts an action needs before it picks how to act.
-_FORM_FACTS = """el => ({
-  tag: el.tagName.toLowerCase(),
-  options: el.tagName === 'SELECT' ? Array.from(el.options, o => [o.label, o.value, o.disabled]) : null,
-})"""
-
-_EXTRACT_TEXT = """el => {
-  if (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA') return el.value;
-  if (el.tagName === 'SELECT') return Array.from(el.selectedOptions, o => o.label).join(', ');
-  return (el.innerText || el.textContent || '').trim();
-}"""
-
-
 class Stale(Exception):
     """The element is gone from the page: read it again."""
 
@@ -78,7 +65,7 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
         elif action == "select":
             _select(page, dialogs, element, instruction["value"] or "", timeout_ms)
         elif action == "extract_text":
-            return str(element.evaluate(_EXTRACT_TEXT))
+            return str(element.evaluate(page_script("field_text")))
         else:  # pragma: no cover - the caller routes only element actions here
             raise ValueError(action)
     except TimeoutError as e:
@@ -104,7 +91,7 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
         # else (a timeout, a detached element) is the caller's to judge.
         if "Element is not an <input>" not in str(e) and "cannot be filled" not in str(e):
             raise
-    facts = element.evaluate(_FORM_FACTS)
+    facts = element.evaluate(page_script("form_facts"))
     if facts["tag"] in ("input", "select", "button"):
         raise ActionProblem(f"cannot type into a {facts['tag']} that takes no text", final=True)
     # An editable widget that is no native field: focus it with a click and
@@ -116,7 +103,7 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
 
 def _select(page: Page, dialogs: DialogWatcher, element: ElementHandle, option: str, timeout_ms: float) -> None:
     wanted = option.strip()
-    facts = element.evaluate(_FORM_FACTS)
+    facts = element.evaluate(page_script("form_facts"))
     options = facts["options"]
     if options is None:
         # A custom dropdown: open it, then click the option by its name.

@@ -23,18 +23,13 @@ from playwright.sync_api import Error, Frame, Page
 
 from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
-from tarnwick.engine.browser.pagereader import DOMParser
+from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT, DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
 from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElement
 
 Record = Element  # an ElementDescriptor or a TextElement
 
-_CHECK = "() => { const check = window[Symbol.for('tarnwick.watch')]; return check ? check() : null; }"
-# Where an <iframe> draws its document, from its border box: border and padding.
-_CONTENT_OFFSET = """el => {
-  const style = getComputedStyle(el);
-  return [el.clientLeft + parseFloat(style.paddingLeft || '0'), el.clientTop + parseFloat(style.paddingTop || '0')];
-}"""
+_CHECK = "() => { const check = window.__tarnwickWatch; return check ? check() : null; }"
 
 
 class ReadInterrupted(Exception):
@@ -80,6 +75,9 @@ class PageReader:
         self._last: dict[Frame, _FrameRead] = {}
         self._last_read: PageRead | None = None
         self.reused = 0  # frames whose records a read took over unread, for tests and benchmarks
+        # Before any document's own scripts: the page reader's captured
+        # built-ins, which the agent's scripts use too, then the watcher.
+        page.context.add_init_script(script=PRISTINE_INIT_SCRIPT)
         page.context.add_init_script(script=f"({page_script('watch')})(false)")
 
     def forget(self) -> None:
@@ -111,8 +109,9 @@ class PageReader:
         try:
             state = frame.evaluate(_CHECK)
             if state is None:
-                # A document the init script did not reach (one written by
-                # set_content, say): watch it from now on.
+                # A document the init scripts did not reach (one written by
+                # set_content, say): give it them now.
+                frame.evaluate(PRISTINE_INIT_SCRIPT)
                 frame.evaluate(page_script("watch"), True)
                 state = frame.evaluate(_CHECK)
             return state
@@ -142,7 +141,7 @@ class PageReader:
         box = owner.bounding_box()
         if box is None:
             return
-        dx, dy = owner.evaluate(_CONTENT_OFFSET)
+        dx, dy = owner.evaluate(page_script("frame_offset"))
         for record in records:
             bb = record.get("bounding_box")
             if bb:

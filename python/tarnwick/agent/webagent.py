@@ -94,11 +94,6 @@ def _new_context(options: AgentOptions) -> Any:
         return browser(restart=True).new_context()
 
 
-# What tells an element's kind, for naming one the browser's lookups found.
-_KIND_FACTS = """el => [el.tagName.toLowerCase(),
-  Object.fromEntries(['type', 'role'].filter(a => el.hasAttribute(a)).map(a => [a, el.getAttribute(a)]))]"""
-
-
 class WebAgent:
     """A page in a fresh browser context, and the steps run on it."""
 
@@ -353,7 +348,7 @@ class WebAgent:
     def _label(self, choice: Choice) -> str:
         if choice.level == ACCESSIBLE and choice.handle is not None:
             try:
-                tag, attributes = choice.handle.evaluate(_KIND_FACTS)
+                tag, attributes = choice.handle.evaluate(page_script("kind_facts"))
                 kind = kind_of({"tag": tag, "attributes": attributes})
             except PlaywrightError:
                 kind = "element"

@@ -24,9 +24,9 @@
 //
 // Everything is captured before the page's own scripts run (this script is
 // an init script), and kept in this closure; the page sees one
-// non-enumerable symbol-keyed property on window, the check function.
+// non-enumerable property on window, the check function.
 (force) => {
-  const KEY = Symbol.for('tarnwick.watch');
+  const KEY = '__tarnwickWatch';
   const defineProperty = Object.defineProperty;
   const getOwn = Object.getOwnPropertyDescriptor;
   if (!force && getOwn(window, KEY)) return;
