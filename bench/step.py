@@ -8,7 +8,8 @@ through `agent.run` and, in turns with them, as a person would write them
 with Playwright (`get_by_role(...).click()`, `get_by_label(...).fill(...)`,
 `expect(...)`). It prints, per size and step kind, the best and the median
 time of each and their ratio (agent / Playwright), and how the agent's time
-splits into reading the page, resolving the step and acting.
+splits into reading the page, resolving the step and acting. With --fresh
+every step reads the page anew, as if the page changed before each.
 """
 
 from __future__ import annotations
@@ -123,13 +124,14 @@ def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sizes", default="100,1000,5000")
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--fresh", action="store_true", help="read the page afresh for every step (no reuse)")
     args = parser.parse_args()
 
     clock = PhaseClock()
     agent = WebAgent(timeout=30)
     page = agent.page
     print(f"load average {os.getloadavg()[0]:.2f}; best / median of {args.rounds} rounds, "
-          "agent and Playwright taking turns")
+          f"agent and Playwright taking turns; reads {'fresh every step' if args.fresh else 'reused while unchanged'}")
     print(f"{'elements':>8} {'step':<24} {'agent ms':>9} {'pw ms':>8} {'ratio':>6} {'(median)':>9}"
           f"   read  resolve  act")
     medians_by_size = {}
@@ -143,6 +145,8 @@ def main() -> None:
             by_hand(page)
             clock.take()
             for _ in range(args.rounds):
+                if args.fresh:
+                    agent._reader.forget()
                 start = time.perf_counter()
                 agent.run(step)
                 agent_times.append(time.perf_counter() - start)

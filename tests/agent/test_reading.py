@@ -62,6 +62,21 @@ def same(a, b):
     return a.elements == b.elements and a.texts == b.texts
 
 
+@pytest.mark.parametrize(
+    "no_change",
+    [
+        "document.getElementById('v').textContent = document.getElementById('v').textContent",
+        "document.getElementById('a').setAttribute('id', 'a')",
+        "document.getElementById('v').firstChild.data = '$5'",
+    ],
+    ids=["same text", "same attribute", "same character data"],
+)
+def test_a_mutation_that_leaves_the_page_as_it_was_is_no_change(page, reader, no_change):
+    first = reader.read()
+    page.evaluate(no_change)
+    assert reader.read() is first
+
+
 def test_an_unchanged_page_is_not_read_again(page, reader):
     before = reader.reused
     first = reader.read()

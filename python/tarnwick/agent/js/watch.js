@@ -38,7 +38,11 @@
   const shadowRootOf = getOwn(Element.prototype, 'shadowRoot').get;
   const getAnimations = Document.prototype.getAnimations;
   const random = Math.random;
-  const options = { subtree: true, childList: true, attributes: true, characterData: true };
+  const options = { subtree: true, childList: true, attributes: true, characterData: true,
+                    attributeOldValue: true, characterDataOldValue: true };
+  const getAttribute = Element.prototype.getAttribute;
+  const dataOf = getOwn(CharacterData.prototype, 'data').get;
+  const TEXT_NODE = 3;
   const token = random().toString(36).slice(2);
   // Every change counts in `version`; those that are not interaction also in
   // `structure`, which says when the style rules must be looked at again.
@@ -46,12 +50,29 @@
   let structure = 0;
   const bump = () => { version++; structure++; };
 
+  // A mutation that leaves the DOM as it was (an attribute or a text set to
+  // the value it had, one text node swapped for an equal one, as
+  // `el.textContent = el.textContent` does) changes no read.
+  const changes = (record) => {
+    switch (record.type) {
+      case 'attributes': return getAttribute.call(record.target, record.attributeName) !== record.oldValue;
+      case 'characterData': return dataOf.call(record.target) !== record.oldValue;
+      default: {
+        const added = record.addedNodes, removed = record.removedNodes;
+        return !(added.length === 1 && removed.length === 1 &&
+                 added[0].nodeType === TEXT_NODE && removed[0].nodeType === TEXT_NODE &&
+                 dataOf.call(added[0]) === dataOf.call(removed[0]) && added[0].parentNode === record.target);
+      }
+    }
+  };
   const observer = new MO(records => {
-    bump();
+    let changed = false;
     for (let i = 0; i < records.length; i++) {
+      if (!changed && changes(records[i])) changed = true;
       const added = records[i].addedNodes;
       for (let j = 0; j < added.length; j++) if (added[j].nodeType === 1) watchShadows(added[j]);
     }
+    if (changed) bump();
   });
   // Observes the open shadow roots in and under `node` (an element or a
   // shadow root), which the document's observer does not reach.
