@@ -136,7 +136,8 @@ def test_a_server_that_goes_away_fails_the_step_then_the_next_agent(browser_serv
         assert time.monotonic() - started < 10  # at once, not after waiting it out
     finally:
         agent.close()
-    with pytest.raises(BrowserServerUnavailable, match="ECONNREFUSED"):
+    # Refused, or reset when the dying server still held the socket.
+    with pytest.raises(BrowserServerUnavailable, match="ECONNREFUSED|ECONNRESET"):
         WebAgent(browser_ws=browser_server.endpoint)
     assert browsers and all(gone(pid) for pid in browsers), "the server's Chromium outlived it"
 
