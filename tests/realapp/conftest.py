@@ -9,3 +9,13 @@ def django_admin(tmp_path_factory):
     site = DjangoAdminSite(tmp_path_factory.mktemp("django_site"))
     yield site.url
     site.close()
+
+
+@pytest.fixture(scope="module")
+def datasette_site(tmp_path_factory):
+    pytest.importorskip("datasette")
+    from datasette_site import DatasetteSite
+
+    site = DatasetteSite(tmp_path_factory.mktemp("datasette_site"))
+    yield site.url
+    site.close()
