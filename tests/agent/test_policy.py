@@ -83,3 +83,30 @@ def test_kind_word_reaches_the_browser_lookup(on_page):
     )
     agent.run("click Remember me checkbox")
     assert agent.page.is_checked("#c")
+
+
+@pytest.mark.parametrize(
+    "html, step",
+    [
+        # Two links bear the name; a title that merely contains it must not
+        # settle which (the lookups stop at the first that finds several).
+        (
+            '<a id=sql href=#s title="select title, year from books">Edit SQL</a>'
+            "<a id=a href=#a>year</a> <a id=b href=#b>year</a><h3>Orders</h3>",
+            "click year below Orders",
+        ),
+        # The one Delete is above Orders: the relation rules it out.
+        ("<a id=up href=#u>Delete</a><h3>Orders</h3><p>none yet</p>", "click Delete below Orders"),
+    ],
+)
+def test_the_browser_lookup_does_not_guess_for_a_relation(on_page, html, step):
+    agent = on_page(html, timeout=0.2)
+    with pytest.raises(StepFailed, match="no element matches"):
+        agent.run(step)
+    assert clicked(agent) == ""
+
+
+def test_the_browser_lookup_answers_a_relation_that_holds(on_page):
+    agent = on_page("<h3>Orders</h3><details><summary id=s>More</summary>…</details>")
+    agent.run("click More below Orders")
+    assert clicked(agent) == "s" and agent._steps[-1]["level"] == "accessible"

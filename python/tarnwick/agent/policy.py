@@ -14,7 +14,8 @@
    equally good matches; an ordinal counts among them, and asking for the
    fifth of two is not found rather than the last.
 4. When neither level finds it, the browser's own accessible-name lookups
-   may, with a unique match. They also settle a kind word that the page
+   may, with a unique match; for a step with a relation, only with one that
+   lies in that direction of the anchor. They also settle a kind word that the page
    read cannot: when the levels found only elements of another kind, a
    unique element of the asked kind by that name wins ("Remember me
    checkbox" is the checkbox, not the link beside it).
@@ -27,7 +28,7 @@ from __future__ import annotations
 from dataclasses import dataclass, field
 from typing import Any, cast
 
-from playwright.sync_api import ElementHandle
+from playwright.sync_api import ElementHandle, Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
@@ -106,8 +107,34 @@ def _resolve(
             notes.append(choice.reason)
     found = find_by_accessible_name(page, intent)
     if found is not None:
-        return _found_by_browser(found)
+        if intent.relation is None or _lies_in_relation(found, intent, read):
+            return _found_by_browser(found)
+        notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
     return Choice(None, reason="; ".join(notes))
+
+
+def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
+    """Whether the element a browser lookup found by name lies where the
+    step's relation puts it: the lookups know names, not places, and a
+    person who wrote "below Orders" did not mean one above."""
+    anchor_text, strategy = _parse_target(intent.target)[:2]
+    anchor = MatrixResolver(read.matrix)._find_anchor(anchor_text) if anchor_text else None
+    try:
+        box = found.handle.bounding_box()
+    except Error:  # the element went away: the next attempt looks again
+        return False
+    if anchor is None or box is None or strategy is None:
+        return False
+    a = anchor["position"]
+    left, top, right, bottom = box["x"], box["y"], box["x"] + box["width"], box["y"] + box["height"]
+    beside = top < a["y2"] and bottom > a["y"]
+    return {
+        "below": top >= a["y2"] - 1,
+        "above": bottom <= a["y"] + 1,
+        "right": beside and left >= a["x2"] - 1,
+        "next_to": beside and left >= a["x2"] - 1,
+        "left": beside and right <= a["x"] + 1,
+    }.get(strategy, True)  # "near" names no side
 
 
 def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
