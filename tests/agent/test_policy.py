@@ -110,3 +110,34 @@ def test_the_browser_lookup_answers_a_relation_that_holds(on_page):
     agent = on_page("<h3>Orders</h3><details><summary id=s>More</summary>…</details>")
     agent.run("click More below Orders")
     assert clicked(agent) == "s" and agent._steps[-1]["level"] == "accessible"
+
+
+# A name may begin with an article, and a label end in a colon.
+ANCHORS = (
+    "<table><tr><td>A Wizard of Earthsea</td><td>1968</td><td><button id=a>Edit</button></td></tr>"
+    "<tr><td>Tehanu</td><td>1990</td><td><button id=b>Edit</button></td></tr>"
+    "<tr><td>Total:</td><td>$29.00</td></tr></table>"
+    "<div><span>Size:</span> <button id=pick>Pick</button></div>"
+)
+
+
+@pytest.mark.parametrize(
+    "step, value",
+    [
+        ("extract text next to A Wizard of Earthsea", "1968"),
+        ("extract text next to the Tehanu", "1990"),  # an article the page does not write
+        ("extract text next to Total", "$29.00"),
+    ],
+)
+def test_anchors_as_the_page_writes_them(on_page, step, value):
+    assert on_page(ANCHORS).run(step) == value
+
+
+@pytest.mark.parametrize(
+    "step, target",
+    [("click Edit next to A Wizard of Earthsea", "a"), ("click Pick button next to Size", "pick")],
+)
+def test_clicks_beside_anchors_as_the_page_writes_them(on_page, step, target):
+    agent = on_page(ANCHORS)
+    agent.run(step)
+    assert clicked(agent) == target

@@ -25,6 +25,7 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 
 from __future__ import annotations
 
+import re
 from dataclasses import dataclass, field
 from typing import Any, cast
 
@@ -117,8 +118,8 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
     """Whether the element a browser lookup found by name lies where the
     step's relation puts it: the lookups know names, not places, and a
     person who wrote "below Orders" did not mean one above."""
-    anchor_text, strategy = _parse_target(intent.target)[:2]
-    anchor = MatrixResolver(read.matrix)._find_anchor(anchor_text) if anchor_text else None
+    strategy = _parse_target(intent.target)[1]
+    anchor = _anchor_entry(MatrixResolver(read.matrix), intent.target)
     try:
         box = found.handle.bounding_box()
     except Error:  # the element went away: the next attempt looks again
@@ -282,7 +283,7 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     found, anchor_text = result["element"], _parse_target(phrase)[0]
     if not result["resolved"] or found is None or not _bears_named_words(found, phrase) or anchor_text is None:
         return Choice(None)
-    anchor = resolver._find_anchor(anchor_text)
+    anchor = _anchor_entry(resolver, phrase)
     if anchor is None:  # the resolver found one a moment ago, on the same matrix
         return Choice(None)
     top, bottom = anchor["position"]["y"], anchor["position"]["y2"]
@@ -301,6 +302,21 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
     reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinal_phrase(intent, len(pool))}{relaxed}'
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
+
+
+def _anchor_entry(resolver: MatrixResolver, phrase: str) -> Any:
+    """The matrix entry of the phrase's anchor, found as the resolver finds
+    it: without a leading article, else as written ("A Wizard of Earthsea")."""
+    anchor_text = _parse_target(phrase)[0]
+    if not anchor_text:
+        return None
+    relation = _RELATION_WORDS.search(phrase)
+    written = phrase[relation.end():].strip().lower() if relation else anchor_text
+    return resolver._find_anchor(anchor_text) or (resolver._find_anchor(written) if written != anchor_text else None)
+
+
+# The relation words as the matrix reads them, longest first.
+_RELATION_WORDS = re.compile(r"right of|left of|next to|below|under|above|near", re.IGNORECASE)
 
 
 def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice | None:

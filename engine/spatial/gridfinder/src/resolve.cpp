@@ -40,6 +40,19 @@ Positions candidates(const Entries& m, std::size_t anchor,
     return pool;
 }
 
+// The anchor as the step wrote it, article included: parse_target drops a
+// leading article ("below the Orders"), which a name may begin with ("next to
+// A Wizard of Earthsea").
+std::optional<std::string> written_anchor(std::string_view target) {
+    const std::string t = text::lower(target);
+    for (const auto& [phrase, strategy] : relation_search_order()) {
+        const std::size_t at = t.find(phrase);
+        if (at != std::string::npos)
+            return std::string(text::strip(std::string_view(t).substr(at + phrase.size())));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
@@ -81,7 +94,11 @@ Resolution resolve(const Entries& m, std::string_view target) {
         return resolve_ordinal(m, *t.ordinal, t.type_filter, search);
     }
 
-    const std::optional<std::size_t> anchor = find_anchor(m, *t.anchor_text);
+    std::optional<std::size_t> anchor = find_anchor(m, *t.anchor_text);
+    if (!anchor) {
+        const std::optional<std::string> written = written_anchor(target);
+        if (written && *written != *t.anchor_text) anchor = find_anchor(m, *written);
+    }
     if (!anchor) return {};
     Positions pool = candidates(m, *anchor, t.type_filter, t.target_text);
     // No element of the named type at all: the type is not relaxed.
