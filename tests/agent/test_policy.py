@@ -141,3 +141,14 @@ def test_clicks_beside_anchors_as_the_page_writes_them(on_page, step, target):
     agent = on_page(ANCHORS)
     agent.run(step)
     assert clicked(agent) == target
+
+
+def test_a_link_is_named_by_its_own_words_before_a_label_from_nearby_text(on_page):
+    # The page reader labels the header links with the paragraph above them,
+    # which mentions "year": only the link that says year is it.
+    agent = on_page(
+        '<p>Suggested facets: <a id=g href=#g>genre</a>, <a id=f href=#f>year</a></p>'
+        "<table><tr><th><a id=i href=#i>id</a></th><th><a id=y href=#y>year</a></th></tr></table>"
+    )
+    agent.run("click year below Suggested facets")
+    assert clicked(agent) == "y"

@@ -16,14 +16,22 @@ bool type_matches(const Entries& m, std::size_t i, std::optional<std::string_vie
     return !type_filter || m.element_type(i) == type_filter;
 }
 
-// The entries whose normalised searchable text contains `words` normalised;
-// all of `pool` when none does, so free words narrow but never empty it.
+// The entries whose own text contains `words` normalised, else those whose
+// searchable text (labels too) does; all of `pool` when none does, so free
+// words narrow but never empty it. A link's own words name it before a label
+// the page reader gave it from nearby text.
 Positions narrowed(const Entries& m, Positions pool, std::string_view words) {
     const std::string needle = normalize(words);
-    Positions hits;
-    for (std::size_t i : pool)
-        if (normalize(m.searchable(i)).find(needle) != std::string::npos) hits.push_back(i);
-    return hits.empty() ? pool : hits;
+    Positions own, hits;
+    for (std::size_t i : pool) {
+        if (normalize(m.text(i)).find(needle) != std::string::npos)
+            own.push_back(i);
+        else if (normalize(m.searchable(i)).find(needle) != std::string::npos)
+            hits.push_back(i);
+    }
+    if (!own.empty()) return own;
+    if (!hits.empty()) return hits;
+    return pool;
 }
 
 // Interactable entries other than the anchor, of the wanted type.
