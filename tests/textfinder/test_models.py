@@ -42,7 +42,7 @@ def model_spatial(target, expected, texts, dom):
     for keyword, direction in (("right of", "right"), ("next to", "right"), ("left of", "left"),
                                ("below", "below"), ("under", "below"), ("above", "above")):
         if lowered.startswith(keyword + " "):
-            anchor_text = target[len(keyword):].strip()
+            written = anchor_text = target[len(keyword):].strip()
             for article in ("the ", "a ", "an "):
                 if anchor_text.lower().startswith(article):
                     anchor_text = anchor_text[len(article):]
@@ -51,14 +51,21 @@ def model_spatial(target, expected, texts, dom):
         return None
     if not anchor_text:
         return None
-    want = anchor_text.lower()
-    placed = [e for e in texts if e.get("xpath") and e.get("bounding_box")]
-    anchors = [e for e in placed if e.get("text", "").strip().lower().split("\n")[0].strip() == want]
-    tree = bool(anchors)
-    if not anchors and dom:
-        placed_dom = [e for e in dom if e.get("xpath") and e.get("bounding_box")]
-        anchors = [e for e in placed_dom if e.get("text", "").strip().lower() == want] or [
-            e for e in placed_dom if (e["attributes"].get("aria-label") or "").strip().lower() == want]
+
+    def names(text, want):  # all of it, or all of it before a label's colon
+        return text == want or text == want + ":"
+
+    anchors, tree = [], False
+    for want in dict.fromkeys([anchor_text.lower(), written.lower()]):
+        placed = [e for e in texts if e.get("xpath") and e.get("bounding_box")]
+        anchors = [e for e in placed if names(e.get("text", "").strip().lower().split("\n")[0].strip(), want)]
+        tree = bool(anchors)
+        if not anchors and dom:
+            placed_dom = [e for e in dom if e.get("xpath") and e.get("bounding_box")]
+            anchors = [e for e in placed_dom if names(e.get("text", "").strip().lower(), want)] or [
+                e for e in placed_dom if names((e["attributes"].get("aria-label") or "").strip().lower(), want)]
+        if anchors:
+            break
     if not anchors:
         return "missing"
     anchor = min(anchors, key=lambda e: e["bounding_box"]["width"] * e["bounding_box"]["height"])

@@ -146,6 +146,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
             }
             if (!anchors.empty()) break;
         }
+        if (!anchors.empty()) break;
     }
     if (anchors.empty())
         return spatial_failure(expected,
