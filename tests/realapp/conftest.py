@@ -9,3 +9,13 @@ def django_admin(tmp_path_factory):
     site = DjangoAdminSite(tmp_path_factory.mktemp("django_site"))
     yield site.url
     site.close()
+
+
+@pytest.fixture(scope="module")
+def sphinx_docs(tmp_path_factory):
+    pytest.importorskip("sphinx")
+    from sphinx_site import SphinxSite
+
+    site = SphinxSite(tmp_path_factory.mktemp("sphinx_site"))
+    yield site.url
+    site.close()
