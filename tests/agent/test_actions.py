@@ -115,6 +115,8 @@ def test_extract_returns_the_text(open_agent):
     agent = open_agent("shop.html")
     assert agent.run("extract text next to Total") == "$29.00"
     assert agent.run("extract text below Subtotal") == "Shipping"
+    # A short heading's own paragraph, not the next box's narrower title.
+    assert agent.run("extract text below Note") == "Gift wrap is free this week."
     assert agent.run("extract text from second Order") == "Order 2"
     agent.run("navigate forms.html")
     agent.run("type Oslo into City")

@@ -12,6 +12,9 @@ PAGE = """
   #scroller { height: 60px; overflow: auto }
   @keyframes slide { from { margin-left: 0 } to { margin-left: 200px } }
   .sliding { animation: slide 0.3s }
+  #v { color: black }
+  @media screen { #late { color: black } }
+  @media print { #a { display: none } }
 </style>
 <h2>Orders</h2>
 <p><button id=a>Alpha</button> <button id=b>Beta</button> <span id=t>Total</span> <span id=v>$5</span></p>
@@ -39,6 +42,11 @@ CHANGES = {
     "shadow root attached later": "document.getElementById('late').attachShadow({mode: 'open'}).innerHTML = '<a href=#x>Later</a>'",
     "style rule inserted": "document.styleSheets[0].insertRule('#b { display: none }')",
     "custom property in a rule": "document.styleSheets[0].cssRules[0].style.setProperty('display', 'block')",
+    "a rule's style property": "document.styleSheets[0].cssRules[4].style.display = 'none'",
+    "a rule's selector": "document.styleSheets[0].cssRules[0].selectorText = '#a'",
+    "style sheet disabled": "document.styleSheets[0].disabled = true",
+    "rule inserted in @media": "document.styleSheets[0].cssRules[5].insertRule('#b { display: none }')",
+    "media list": "document.styleSheets[0].cssRules[6].media.mediaText = 'screen'",
     "iframe content": "document.getElementById('f').contentDocument.getElementById('fp').textContent = 'Changed'",
     "iframe inserted": "document.body.append(Object.assign(document.createElement('iframe'), {srcdoc: '<button>Second frame</button>'}))",
 }
@@ -90,6 +98,13 @@ def test_after_a_change_the_read_equals_a_fresh_one(page, reader, change):
     reader.read()
     page.evaluate(change)
     page.wait_for_timeout(100)  # frames load, layout settles
+    assert same(reader.read(), fresh_read(page))
+
+
+def test_a_rule_style_held_since_before_the_read(page, reader):
+    page.evaluate("window.held = document.styleSheets[0].cssRules[4].style")
+    reader.read()
+    page.evaluate("held.display = 'none'")
     assert same(reader.read(), fresh_read(page))
 
 

@@ -19,3 +19,13 @@ def datasette_site(tmp_path_factory):
     site = DatasetteSite(tmp_path_factory.mktemp("datasette_site"))
     yield site.url
     site.close()
+
+
+@pytest.fixture(scope="module")
+def sphinx_docs(tmp_path_factory):
+    pytest.importorskip("sphinx")
+    from sphinx_site import SphinxSite
+
+    site = SphinxSite(tmp_path_factory.mktemp("sphinx_site"))
+    yield site.url
+    site.close()

@@ -122,6 +122,39 @@ def test_direction_tests_and_candidate_tags():
     assert same(result["candidates"], [right, edge])   # nearest first
 
 
+# A short heading over a wide paragraph, a one-line label beside a value of
+# three lines, the next column of a table: with `anchor_centre` the first two
+# are in line with their anchor, the third never is.
+@pytest.mark.parametrize("target, anchor, value, by_default, with_anchor_centre", [
+    ("below Note", (0, 0, 50, 20), (0, 30, 600, 20), False, True),
+    ("above Note", (0, 100, 50, 20), (0, 30, 600, 20), False, True),
+    ("next to Address", (0, 0, 80, 20), (100, 0, 200, 60), False, True),
+    ("left of Address", (400, 0, 80, 20), (100, 0, 200, 60), False, True),
+    ("below Note", (0, 0, 100, 20), (100, 30, 100, 20), False, False),   # the next column
+    ("below Note", (0, 0, 100, 20), (0, 30, 100, 20), True, True),       # the same column
+    ("below Note", (0, 0, 50, 20), (0, 0, 600, 80), False, False),       # a box around the heading
+])
+def test_anchor_centre_within_the_text(target, anchor, value, by_default, with_anchor_centre):
+    name = target.split()[-1]
+    a = txt(name, x=anchor[0], y=anchor[1], width=anchor[2], height=anchor[3], xpath="/div[1]/p[1]")
+    v = txt("the value", x=value[0], y=value[1], width=value[2], height=value[3], xpath="/div[1]/p[2]")
+    assert verify(target, "the value", [a, v])["verified"] is by_default
+    lenient = DOMStrategy(anchor_centre=True)
+    assert lenient.anchor_centre is True and DOMStrategy().anchor_centre is False
+    assert lenient._resolve_verify_spatial_text(target, "the value", [a, v], None)["verified"] is with_anchor_centre
+
+
+def test_anchor_centre_still_takes_the_nearest():
+    # The heading's own paragraph, directly under it, before the next box's
+    # narrow title further down.
+    note = txt("Note", x=451, y=395, width=53, height=26, xpath="/div[1]/p[1]")
+    body = txt("Needs a cache folder.", x=451, y=438, width=598, height=24, xpath="/div[1]/p[2]")
+    warning = txt("Warning", x=451, y=502, width=89, height=26, xpath="/div[2]/p[1]")
+    assert extract("below Note", [note, body, warning])["extracted"] == "Warning"
+    result = DOMStrategy(anchor_centre=True)._resolve_extract_spatial_text("below Note", [note, body, warning], None)
+    assert result["extracted"] == "Needs a cache folder." and same(result["candidates"], [body, warning])
+
+
 def test_tree_distance_limits_text_anchors_only():
     deep = "/" + "/".join(f"div[{i}]" for i in range(1, 11))
     anchor = txt("Total", x=0, y=0, width=100, height=20, xpath="/x[1]")

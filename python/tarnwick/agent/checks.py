@@ -3,6 +3,11 @@ label. Level 1 answers them from the page read; a text that the read does
 not hold (a heading or paragraph is not an interactable element, a
 <summary> is no text element) is then looked up as visible text in the page
 before the step is called failed.
+
+Texts beside a label are looked for in line with it either way: the text's
+centre within the label's extent, or the label's centre within the text's,
+so that "the text below Note" is the wide paragraph under a short heading,
+not a narrower text further down.
 """
 
 from __future__ import annotations
@@ -45,9 +50,12 @@ class Outcome:
     extracted: str | None = None
 
 
+_STRATEGY = DOMStrategy(anchor_centre=True)
+
+
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
     action = intent.action
-    result = DOMStrategy().resolve(instruction, read.elements, read.texts)
+    result = _STRATEGY.resolve(instruction, read.elements, read.texts)
     if action in ("find_text", "find_exact_text"):
         return _find(instruction, result, page)
     if action in ("verify_text_present", "verify_text_visible"):
@@ -147,6 +155,6 @@ def _extract_beside(instruction: ParsedInstruction, result: ResolutionResult, re
         return Outcome(True, TEXT, f"read {_quoted(result['extracted'])} {target}", record, result["candidates"],
                        extracted=result["extracted"])
     # The verification of the same phrase says which part is missing.
-    seen = DOMStrategy()._resolve_verify_spatial_text(target, "", read.texts, read.elements)
+    seen = _STRATEGY._resolve_verify_spatial_text(target, "", read.texts, read.elements)
     actual = seen.get("state", {}).get("actual")
     return Outcome(False, None, str(actual) if actual else f"cannot read a direction and a label from {_quoted(target)}")

@@ -148,9 +148,9 @@ Instruction instruction_arg(nb::handle h) {
     return read_instruction(access, h.ptr());
 }
 
-struct PyDOMStrategy {};
-
-const DOMStrategy kStrategy;
+struct PyDOMStrategy {
+    DOMStrategy strategy;
+};
 
 void register_tables(nb::module_& m) {
     m.attr("_TYPE_DESCRIPTORS") = py::text_set(kTypeDescriptors);
@@ -241,16 +241,26 @@ void register_functions(nb::module_& m) {
 void register_strategy(nb::module_& m) {
     nb::class_<PyDOMStrategy>(m, "DOMStrategy",
                               "Resolves a parsed instruction against a list of live DOM elements.")
-        .def(nb::init<>())
+        .def(
+            "__init__",
+            [](PyDOMStrategy* self, bool anchor_centre) {
+                new (self) PyDOMStrategy{DOMStrategy(anchor_centre)};
+            },
+            nb::kw_only(), nb::arg("anchor_centre") = false,
+            "anchor_centre: a text above, below or beside a spatial anchor is also in line "
+            "with it when the anchor's centre lies within the text's extent (a short heading "
+            "over a wide paragraph).")
+        .def_prop_ro(
+            "anchor_centre", [](const PyDOMStrategy& self) { return self.strategy.anchor_centre(); })
         .def(
             "resolve",
-            [](PyDOMStrategy&, nb::handle parsed_instruction, nb::handle dom_elements,
+            [](PyDOMStrategy& self, nb::handle parsed_instruction, nb::handle dom_elements,
                nb::handle text_elements) {
                 Instruction ins = instruction_arg(parsed_instruction);
                 KeysRead keys = keys_read(ins.action);
                 PyRecords dom(dom_elements, "dom_elements", false, keys.dom);
                 PyRecords texts(text_elements, "text_elements", true, keys.text);
-                Resolution r = kStrategy.resolve(ins, dom.set(), texts.set());
+                Resolution r = self.strategy.resolve(ins, dom.set(), texts.set());
                 return result_dict(r, {&dom, &texts});
             },
             nb::arg("parsed_instruction").none(), nb::arg("dom_elements").none(),
@@ -263,10 +273,10 @@ void register_strategy(nb::module_& m) {
             "actions are routed to their own operations. Returns a result dict.")
         .def(
             "_resolve_find_text",
-            [](PyDOMStrategy&, nb::handle target, nb::handle text_elements) {
+            [](PyDOMStrategy& self, nb::handle target, nb::handle text_elements) {
                 std::string t = py::text_arg(target, "target");
                 PyRecords texts(text_elements, "text_elements", false, keys_read("find_text").text);
-                return result_dict(kStrategy.resolve_find_text(t, texts.set()), {nullptr, &texts});
+                return result_dict(self.strategy.resolve_find_text(t, texts.set()), {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
             nb::sig("def _resolve_find_text(self, target: str, text_elements: "
@@ -274,11 +284,11 @@ void register_strategy(nb::module_& m) {
             "Resolve by contains match \u2014 passes if target is a substring of any text element.")
         .def(
             "_resolve_find_exact_text",
-            [](PyDOMStrategy&, nb::handle target, nb::handle text_elements) {
+            [](PyDOMStrategy& self, nb::handle target, nb::handle text_elements) {
                 std::string t = py::text_arg(target, "target");
                 PyRecords texts(text_elements, "text_elements", false,
                                 keys_read("find_exact_text").text);
-                return result_dict(kStrategy.resolve_find_exact_text(t, texts.set()),
+                return result_dict(self.strategy.resolve_find_exact_text(t, texts.set()),
                                    {nullptr, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),
@@ -287,11 +297,11 @@ void register_strategy(nb::module_& m) {
             "Resolve by exact equality \u2014 element text must equal target (case-insensitive).")
         .def(
             "_resolve_verify",
-            [](PyDOMStrategy&, nb::handle action, nb::handle target, nb::handle dom_elements) {
+            [](PyDOMStrategy& self, nb::handle action, nb::handle target, nb::handle dom_elements) {
                 std::string a = py::text_arg(action, "action");
                 std::string t = py::text_arg(target, "target");
                 PyRecords dom(dom_elements, "dom_elements", false, keys_read("verify_present").dom);
-                return result_dict(kStrategy.resolve_verify(a, t, dom.set()), {&dom, nullptr});
+                return result_dict(self.strategy.resolve_verify(a, t, dom.set()), {&dom, nullptr});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("dom_elements").none(),
             nb::sig(
@@ -300,12 +310,12 @@ void register_strategy(nb::module_& m) {
             "Find target element then assert its state matches the requested condition.")
         .def(
             "_resolve_verify_text",
-            [](PyDOMStrategy&, nb::handle action, nb::handle target, nb::handle text_elements) {
+            [](PyDOMStrategy& self, nb::handle action, nb::handle target, nb::handle text_elements) {
                 std::string a = py::text_arg(action, "action");
                 std::string t = py::text_arg(target, "target");
                 PyRecords texts(text_elements, "text_elements", false,
                                 keys_read("verify_text_present").text);
-                return result_dict(kStrategy.resolve_verify_text(a, t, texts.set()),
+                return result_dict(self.strategy.resolve_verify_text(a, t, texts.set()),
                                    {nullptr, &texts});
             },
             nb::arg("action").none(), nb::arg("target").none(), nb::arg("text_elements").none(),
@@ -314,7 +324,7 @@ void register_strategy(nb::module_& m) {
             "Find text element containing target then assert its state.")
         .def(
             "_resolve_verify_spatial_text",
-            [](PyDOMStrategy&, nb::handle target, nb::handle expected, nb::handle text_elements,
+            [](PyDOMStrategy& self, nb::handle target, nb::handle expected, nb::handle text_elements,
                nb::handle dom_elements) {
                 std::string t = py::text_arg(target, "target");
                 std::string e = py::text_arg(expected, "expected");
@@ -322,7 +332,7 @@ void register_strategy(nb::module_& m) {
                 PyRecords texts(text_elements, "text_elements", false, spatial.text);
                 PyRecords dom(dom_elements, "dom_elements", true, spatial.dom);
                 return result_dict(
-                    kStrategy.resolve_verify_spatial_text(t, e, texts.set(), dom.set()),
+                    self.strategy.resolve_verify_spatial_text(t, e, texts.set(), dom.set()),
                     {&dom, &texts});
             },
             nb::arg("target").none(), nb::arg("expected").none(), nb::arg("text_elements").none(),
@@ -335,14 +345,14 @@ void register_strategy(nb::module_& m) {
             "expected text.")
         .def(
             "_resolve_extract_spatial_text",
-            [](PyDOMStrategy&, nb::handle target, nb::handle text_elements,
+            [](PyDOMStrategy& self, nb::handle target, nb::handle text_elements,
                nb::handle dom_elements) {
                 std::string t = py::text_arg(target, "target");
                 KeysRead spatial = keys_read("verify_spatial_text");
                 PyRecords texts(text_elements, "text_elements", false, spatial.text);
                 PyRecords dom(dom_elements, "dom_elements", true, spatial.dom);
                 return result_dict(
-                    kStrategy.resolve_extract_spatial_text(t, texts.set(), dom.set()),
+                    self.strategy.resolve_extract_spatial_text(t, texts.set(), dom.set()),
                     {&dom, &texts});
             },
             nb::arg("target").none(), nb::arg("text_elements").none(),

@@ -173,6 +173,15 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     double a_x = anchor_box.x, a_x2 = anchor_box.x + anchor_box.width;
     double a_y = anchor_box.y, a_y2 = anchor_box.y + anchor_box.height;
     double a_cx = (a_x + a_x2) / 2, a_cy = (a_y + a_y2) / 2;
+    // Across the direction: the text's centre within the anchor's extent,
+    // or (when asked) the anchor's centre within the text's extent, the text
+    // lying wholly past the anchor's centre (a box around the anchor is not
+    // beside it).
+    auto in_line = [&](double centre, double from, double to, double anchor_centre, double el_from,
+                       double el_to, bool past) {
+        return (from <= centre && centre <= to) ||
+               (anchor_centre_ && past && el_from <= anchor_centre && anchor_centre <= el_to);
+    };
 
     std::vector<ElementRef> candidates;
     std::vector<double> distances;
@@ -192,12 +201,16 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
         bool keep = false;
         double distance = 0;
         if (phrase.direction == "right" || phrase.direction == "left") {
-            keep = (phrase.direction == "right" ? el_cx > a_cx : el_cx < a_cx) && a_y <= el_cy &&
-                   el_cy <= a_y2;
+            const bool right = phrase.direction == "right";
+            keep = (right ? el_cx > a_cx : el_cx < a_cx) &&
+                   in_line(el_cy, a_y, a_y2, a_cy, box.y, box.y + box.height,
+                           right ? box.x > a_cx : box.x + box.width < a_cx);
             distance = std::fabs(el_cx - a_cx);
         } else {
-            keep = (phrase.direction == "below" ? el_cy > a_cy : el_cy < a_cy) && a_x <= el_cx &&
-                   el_cx <= a_x2;
+            const bool below = phrase.direction == "below";
+            keep = (below ? el_cy > a_cy : el_cy < a_cy) &&
+                   in_line(el_cx, a_x, a_x2, a_cx, box.x, box.x + box.width,
+                           below ? box.y > a_cy : box.y + box.height < a_cy);
             distance = std::fabs(el_cy - a_cy);
         }
         if (keep) {

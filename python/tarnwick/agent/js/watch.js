@@ -19,8 +19,9 @@
 // reading the style sheets; a sheet that cannot be read (another origin's)
 // counts as having one. Script effects of interaction are mutations.
 //
-// Not seen: a property of a CSSOM rule's style assigned directly
-// (rule.style.display = …).
+// A CSSOM rule's style can also be changed property by property
+// (rule.style.display = …), which nothing reports: every rule style the page
+// has been handed is remembered with its text, and the check compares them.
 //
 // Everything is captured before the page's own scripts run (this script is
 // an init script), and kept in this closure; the page sees one
@@ -112,7 +113,7 @@
       const rule = rules[i];
       if (rule.cssRules && rulesHurt(rule.cssRules)) return true;  // @media, @supports, nesting
       if (!rule.selectorText || !STATEFUL.test(rule.selectorText)) continue;
-      const style = rule.style;
+      const style = plainStyle(rule);
       for (let j = 0; j < style.length; j++) if (!PAINT_ONLY.test(style[j])) return true;
     }
     return false;
@@ -171,14 +172,79 @@
   const cssText = getOwn(declaration, 'cssText');
   if (cssText && cssText.set)
     defineProperty(declaration, 'cssText', { ...cssText, set(value) { bump(); cssText.set.call(this, value); } });
-  const sheet = CSSStyleSheet.prototype;
-  for (const name of ['insertRule', 'deleteRule', 'addRule', 'removeRule', 'replace', 'replaceSync']) {
-    const original = sheet[name];
-    if (typeof original !== 'function') continue;
-    sheet[name] = function (...args) { bump(); return original.apply(this, args); };
+  // Methods and setters of the CSSOM that change which rules apply.
+  const bumpingMethods = (proto, names) => {
+    for (const name of names) {
+      const original = proto && proto[name];
+      if (typeof original === 'function')
+        proto[name] = function (...args) { bump(); return original.apply(this, args); };
+    }
+  };
+  const bumpingSetter = (proto, name) => {
+    const own = proto && getOwn(proto, name);
+    if (own && own.set)
+      defineProperty(proto, name, { ...own, set(value) { bump(); own.set.call(this, value); } });
+  };
+  const G = window;
+  bumpingMethods(CSSStyleSheet.prototype, ['insertRule', 'deleteRule', 'addRule', 'removeRule', 'replace', 'replaceSync']);
+  bumpingMethods(G.CSSGroupingRule && CSSGroupingRule.prototype, ['insertRule', 'deleteRule']);
+  bumpingMethods(G.CSSKeyframesRule && CSSKeyframesRule.prototype, ['appendRule', 'deleteRule']);
+  bumpingMethods(MediaList.prototype, ['appendMedium', 'deleteMedium']);
+  bumpingSetter(MediaList.prototype, 'mediaText');
+  bumpingSetter(StyleSheet.prototype, 'disabled');
+  bumpingSetter(CSSStyleRule.prototype, 'selectorText');
+  bumpingSetter(G.CSSKeyframesRule && CSSKeyframesRule.prototype, 'name');
+  bumpingSetter(G.CSSKeyframeRule && CSSKeyframeRule.prototype, 'keyText');
+
+  // Rule styles handed to the page, with the text each had when last seen.
+  // Past a few thousand of them every check counts as a change: a redundant
+  // read costs time, a missed change would act on a page that is gone.
+  const cssTextOf = cssText && cssText.get;
+  const styleKinds = ['CSSStyleRule', 'CSSPageRule', 'CSSKeyframeRule', 'CSSFontFaceRule', 'CSSNestedDeclarations'];
+  const MAX_HELD = 2000;
+  const held = [];
+  const heldSet = new WeakSet();
+  const weakAdd = WeakSet.prototype.add, weakHas = WeakSet.prototype.has;
+  const Ref = WeakRef, deref = WeakRef.prototype.deref;
+  const remember = (style) => {
+    if (!style || weakHas.call(heldSet, style)) return;
+    weakAdd.call(heldSet, style);
+    if (held.length <= MAX_HELD) held[held.length] = [new Ref(style), cssTextOf.call(style)];
+  };
+  // The watcher's own look at the rules takes them unremembered.
+  const originalStyles = [];
+  const plainStyle = (rule) => {
+    for (let i = 0; i < originalStyles.length; i++)
+      if (rule instanceof originalStyles[i][0]) return originalStyles[i][1].call(rule);
+    return rule.style;
+  };
+  for (const kind of styleKinds) {
+    const proto = G[kind] && G[kind].prototype;
+    const own = proto && getOwn(proto, 'style');
+    if (!own || !own.get) continue;
+    originalStyles[originalStyles.length] = [G[kind], own.get];
+    defineProperty(proto, 'style', {
+      ...own,
+      get() { const style = own.get.call(this); remember(style); return style; },
+      set: own.set && function (value) { bump(); own.set.call(this, value); },
+    });
   }
+  const heldChanged = () => {
+    if (held.length > MAX_HELD) return true;
+    let changed = false, kept = 0;
+    for (let i = 0; i < held.length; i++) {
+      const entry = held[i], style = deref.call(entry[0]);
+      if (!style) continue;
+      const now = cssTextOf.call(style);
+      if (now !== entry[1]) { entry[1] = now; changed = true; }
+      held[kept++] = entry;
+    }
+    held.length = kept;
+    return changed;
+  };
 
   const check = () => {
+    if (heldChanged()) bump();
     let running = 0;
     if (getAnimations) {
       const all = getAnimations.call(document);

@@ -44,7 +44,13 @@ def _filter_by_action(action: str, elements: list[tarnwick.records.ElementDescri
 class DOMStrategy:
     """Resolves a parsed instruction against a list of live DOM elements."""
 
-    def __init__(self) -> None: ...
+    def __init__(self, *, anchor_centre: bool = False) -> None:
+        """
+        anchor_centre: a text above, below or beside a spatial anchor is also in line with it when the anchor's centre lies within the text's extent (a short heading over a wide paragraph).
+        """
+
+    @property
+    def anchor_centre(self) -> bool: ...
 
     def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: list[tarnwick.records.TextElement] | None = None) -> tarnwick.records.ResolutionResult:
         """

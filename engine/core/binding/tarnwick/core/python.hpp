@@ -188,7 +188,13 @@ inline void register_error_translators() {
 
 // Maps the core's TypeError/ValueError to Python's and aligns the text rules
 // with the running Python. Call first in every NB_MODULE.
+//
+// Leak reports are off: an engine object still held at interpreter exit by a
+// module global or a cycle the collector has not reached yet (an agent kept
+// in a script's global, say) is no leak, and the report would greet every
+// such script's user with a page of warnings.
 inline void prepare_module() {
+    nanobind::set_leak_warnings(false);
     match_python_unicode_version();
     register_error_translators();
 }

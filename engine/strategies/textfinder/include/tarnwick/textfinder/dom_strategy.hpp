@@ -140,9 +140,19 @@ Instruction read_instruction(A& a, typename A::Handle instruction) {
 // The ResolutionResult of a resolution, keys in the order of its shape.
 schema::ResolutionResult result_record(const Resolution& r);
 
-// Stateless; one instance serves any number of calls.
+// Options only; one instance serves any number of calls.
 class DOMStrategy {
   public:
+    // Which texts are in line with a spatial anchor. By default a text above
+    // or below must have its horizontal centre within the anchor's width (one
+    // to the side, its vertical centre within the anchor's height). With
+    // `anchor_centre`, a text is also in line when the anchor's centre lies
+    // within the text's extent: a short heading over a wide paragraph, a
+    // one-line label beside a value of several lines.
+    explicit DOMStrategy(bool anchor_centre = false) : anchor_centre_(anchor_centre) {}
+
+    bool anchor_centre() const { return anchor_centre_; }
+
     Resolution resolve(const Instruction& instruction, const RecordSet& dom_elements,
                        const RecordSet& text_elements = {}) const;
 
@@ -166,6 +176,9 @@ class DOMStrategy {
                                            const RecordSet& dom_elements = {}) const;
     Resolution resolve_extract_spatial_text(std::string_view target, const RecordSet& text_elements,
                                             const RecordSet& dom_elements = {}) const;
+
+  private:
+    bool anchor_centre_ = false;
 };
 
 }  // namespace tarnwick::textfinder
