@@ -5,9 +5,9 @@ for elements by label, role and name, placeholder, title, alt text and text,
 each tried exactly first and then as a part of the name. A lookup answers
 only when it finds exactly one visible element (or, when the step named an
 ordinal, at least that many): a name that several elements share is never
-settled by guessing, nor by a later, weaker lookup that finds only one. This finds controls named only by a wrapping <label>, a
-title, a <label for> on a <select>, or texts that are not in the page read
-(<summary>, <strong>).
+settled by guessing, nor by a later, weaker lookup that finds only one. This
+finds controls named only by a wrapping <label>, a title, a <label for> on a
+<select>, or texts that are not in the page read (<summary>, <strong>).
 """
 
 from __future__ import annotations

@@ -15,9 +15,9 @@
    fifth of two is not found rather than the last.
 4. When neither level finds it, the browser's own accessible-name lookups
    may, with a unique match; for a step with a relation, only with one that
-   lies in that direction of the anchor. They also settle a kind word that the page
-   read cannot: when the levels found only elements of another kind, a
-   unique element of the asked kind by that name wins ("Remember me
+   lies in that direction of the anchor. They also settle a kind word that
+   the page read cannot: when the levels found only elements of another
+   kind, a unique element of the asked kind by that name wins ("Remember me
    checkbox" is the checkbox, not the link beside it).
 
 Every choice is a plain match, explainable: `Choice.reason` says why.
@@ -119,7 +119,7 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
     step's relation puts it: the lookups know names, not places, and a
     person who wrote "below Orders" did not mean one above."""
     strategy = _parse_target(intent.target)[1]
-    anchor = _anchor_entry(MatrixResolver(read.matrix), intent.target)
+    anchor = _anchor_entry(_matrix(read), intent.target)
     try:
         box = found.handle.bounding_box()
     except Error:  # the element went away: the next attempt looks again
@@ -238,7 +238,7 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
         phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
-    result = MatrixResolver(read.matrix).resolve(_phrase(intent, phrase))
+    result = _matrix(read).resolve(_phrase(intent, phrase))
     record = result["element"]
     if not result["resolved"] or record is None or not _bears_named_words(record, phrase):
         return Choice(None)
@@ -252,6 +252,14 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     else:
         reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
+
+
+def _matrix(read: PageRead) -> MatrixResolver:
+    """The matrix read as people name things: "Total:" is the label Total,
+    "A Wizard of Earthsea" keeps its article when it is a name, and a link's
+    own words name it before a label the page reader gave it from nearby
+    text."""
+    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True)
 
 
 def _bears_named_words(record: Record, phrase: str) -> bool:
@@ -278,7 +286,7 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     those sharing a line of pixels with the anchor before the rest; then the
     kind preferences and the ordinal."""
     phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
-    resolver = MatrixResolver(read.matrix)
+    resolver = _matrix(read)
     result = resolver.resolve(_phrase(intent, phrase))
     found, anchor_text = result["element"], _parse_target(phrase)[0]
     if not result["resolved"] or found is None or not _bears_named_words(found, phrase) or anchor_text is None:

@@ -65,11 +65,12 @@ std::string norm(std::string_view v) {
     return std::string(text::strip(s));
 }
 
-// Whether a lowered text names the anchor: all of it, or all of it before
-// the colon that ends a label ("Total:").
-bool names_anchor(std::string_view lowered, std::string_view anchor) {
+// Whether a lowered text names the anchor: all of it, or (with label
+// anchors) all of it before the colon that ends a label ("Total:").
+bool names_anchor(std::string_view lowered, std::string_view anchor, bool label_anchors) {
     if (lowered == anchor) return true;
-    return lowered.size() == anchor.size() + 1 && lowered.back() == ':' && lowered.starts_with(anchor);
+    return label_anchors && lowered.size() == anchor.size() + 1 && lowered.back() == ':' &&
+           lowered.starts_with(anchor);
 }
 
 bool has_position(const Map& element, const detail::RecordName& name) {
@@ -107,14 +108,16 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     if (phrase.direction.empty() || phrase.anchor_text.empty())
         return spatial_failure(expected, std::nullopt);
     // Anchor candidates: first lines of text elements, else whole texts of
-    // DOM elements, else their aria-labels. The anchor without its leading
-    // article first, else as written ("A Wizard of Earthsea").
+    // DOM elements, else their aria-labels. With label anchors, the anchor
+    // without its leading article first, else as written ("A Wizard of
+    // Earthsea").
     std::vector<ElementRef> anchors;
     std::span<const Value> texts = text_elements.get();
     std::string lowered;
     bool use_tree_distance = false;
     std::vector<std::string_view> spellings{phrase.anchor_text};
-    if (phrase.written_anchor != phrase.anchor_text) spellings.push_back(phrase.written_anchor);
+    if (label_anchors_ && phrase.written_anchor != phrase.anchor_text)
+        spellings.push_back(phrase.written_anchor);
     for (std::string_view spelling : spellings) {
         const std::string anchor_lower = text::lower(spelling);
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -123,7 +126,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
             detail::lower_into(text::strip(detail::text_key(element, key::text, name)), lowered);
             std::string_view first_line = lowered;
             first_line = text::strip(first_line.substr(0, first_line.find('\n')));
-            if (names_anchor(first_line, anchor_lower) && has_position(element, name))
+            if (names_anchor(first_line, anchor_lower, label_anchors_) && has_position(element, name))
                 anchors.push_back({Source::Text, i});
         }
         use_tree_distance = !anchors.empty();
@@ -141,7 +144,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
                     v = detail::attribute_text(*attributes, key::aria_label, name);
                 }
                 detail::lower_into(text::strip(v), lowered);
-                if (names_anchor(lowered, anchor_lower) && has_position(element, name))
+                if (names_anchor(lowered, anchor_lower, label_anchors_) && has_position(element, name))
                     anchors.push_back({Source::Dom, i});
             }
             if (!anchors.empty()) break;
