@@ -1,5 +1,6 @@
 """The agent tests' web app: the pages beside this file, served on
-127.0.0.1, plus /hang, which accepts a request and never answers."""
+127.0.0.1, plus /hang, which accepts a request and never answers, and
+/slow-forms, a page whose document arrives in two parts half a second apart."""
 
 from __future__ import annotations
 
@@ -16,6 +17,15 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if self.path.startswith("/hang"):
             time.sleep(30)
+            return
+        if self.path.startswith("/slow-forms"):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.end_headers()
+            self.wfile.write(b"<!doctype html><html><body><p>Loading</p>" + b" " * 4096)
+            self.wfile.flush()
+            time.sleep(0.5)
+            self.wfile.write(b"<form><button type=button>Save profile</button></form></body></html>")
             return
         super().do_GET()
 

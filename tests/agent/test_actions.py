@@ -130,3 +130,13 @@ def test_wait_pauses(open_agent):
     agent = open_agent("shop.html")
     agent.run("wait 150")
     assert agent._steps[-1]["duration"] >= 0.15
+
+
+def test_typing_into_a_code_editor_replaces_its_text(open_agent):
+    # Filling the editor's clipped input-capture field would insert the text
+    # before what the editor holds; a person's keys replace it.
+    agent = open_agent("editor.html")
+    agent.run("type select title from books into Query")
+    assert agent.page.inner_text("#doc") == "select title from books"
+    agent.run("type Dune into Title")  # a field a person sees is filled as before
+    assert agent.page.input_value("#title") == "Dune"

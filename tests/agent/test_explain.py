@@ -40,3 +40,13 @@ def test_explain_says_why_not(open_agent):
     }
     assert agent.explain("tap Login")["reason"].startswith("Unrecognised instruction: 'tap Login'")
     assert agent.explain("navigate /x")["reason"].startswith("opens /x relative to http://127.0.0.1")
+
+
+def test_explain_right_after_a_click_reads_the_page_it_opened(open_agent):
+    # The new document is still arriving when the click returns: explain
+    # waits for it rather than explain a half-loaded page.
+    agent = open_agent()
+    agent.page.set_content('<a href="/slow-forms">Slow form</a>')
+    agent.run("click Slow form")
+    answer = agent.explain("click Save profile button")
+    assert answer["level"] == "text" and answer["element"]["text"] == "Save profile"

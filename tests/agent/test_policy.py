@@ -83,3 +83,72 @@ def test_kind_word_reaches_the_browser_lookup(on_page):
     )
     agent.run("click Remember me checkbox")
     assert agent.page.is_checked("#c")
+
+
+@pytest.mark.parametrize(
+    "html, step",
+    [
+        # Two links bear the name; a title that merely contains it must not
+        # settle which (the lookups stop at the first that finds several).
+        (
+            '<a id=sql href=#s title="select title, year from books">Edit SQL</a>'
+            "<a id=a href=#a>year</a> <a id=b href=#b>year</a><h3>Orders</h3>",
+            "click year below Orders",
+        ),
+        # The one Delete is above Orders: the relation rules it out.
+        ("<a id=up href=#u>Delete</a><h3>Orders</h3><p>none yet</p>", "click Delete below Orders"),
+    ],
+)
+def test_the_browser_lookup_does_not_guess_for_a_relation(on_page, html, step):
+    agent = on_page(html, timeout=0.2)
+    with pytest.raises(StepFailed, match="no element matches"):
+        agent.run(step)
+    assert clicked(agent) == ""
+
+
+def test_the_browser_lookup_answers_a_relation_that_holds(on_page):
+    agent = on_page("<h3>Orders</h3><details><summary id=s>More</summary>…</details>")
+    agent.run("click More below Orders")
+    assert clicked(agent) == "s" and agent._steps[-1]["level"] == "accessible"
+
+
+# A name may begin with an article, and a label end in a colon.
+ANCHORS = (
+    "<table><tr><td>A Wizard of Earthsea</td><td>1968</td><td><button id=a>Edit</button></td></tr>"
+    "<tr><td>Tehanu</td><td>1990</td><td><button id=b>Edit</button></td></tr>"
+    "<tr><td>Total:</td><td>$29.00</td></tr></table>"
+    "<div><span>Size:</span> <button id=pick>Pick</button></div>"
+)
+
+
+@pytest.mark.parametrize(
+    "step, value",
+    [
+        ("extract text next to A Wizard of Earthsea", "1968"),
+        ("extract text next to the Tehanu", "1990"),  # an article the page does not write
+        ("extract text next to Total", "$29.00"),
+    ],
+)
+def test_anchors_as_the_page_writes_them(on_page, step, value):
+    assert on_page(ANCHORS).run(step) == value
+
+
+@pytest.mark.parametrize(
+    "step, target",
+    [("click Edit next to A Wizard of Earthsea", "a"), ("click Pick button next to Size", "pick")],
+)
+def test_clicks_beside_anchors_as_the_page_writes_them(on_page, step, target):
+    agent = on_page(ANCHORS)
+    agent.run(step)
+    assert clicked(agent) == target
+
+
+def test_a_link_is_named_by_its_own_words_before_a_label_from_nearby_text(on_page):
+    # The page reader labels the header links with the paragraph above them,
+    # which mentions "year": only the link that says year is it.
+    agent = on_page(
+        '<p>Suggested facets: <a id=g href=#g>genre</a>, <a id=f href=#f>year</a></p>'
+        "<table><tr><th><a id=i href=#i>id</a></th><th><a id=y href=#y>year</a></th></tr></table>"
+    )
+    agent.run("click year below Suggested facets")
+    assert clicked(agent) == "y"

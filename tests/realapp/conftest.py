@@ -12,6 +12,16 @@ def django_admin(tmp_path_factory):
 
 
 @pytest.fixture(scope="module")
+def datasette_site(tmp_path_factory):
+    pytest.importorskip("datasette")
+    from datasette_site import DatasetteSite
+
+    site = DatasetteSite(tmp_path_factory.mktemp("datasette_site"))
+    yield site.url
+    site.close()
+
+
+@pytest.fixture(scope="module")
 def sphinx_docs(tmp_path_factory):
     pytest.importorskip("sphinx")
     from sphinx_site import SphinxSite

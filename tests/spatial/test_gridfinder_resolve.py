@@ -216,3 +216,32 @@ def test_class_documentation():
     assert MatrixResolver.__doc__ == "Finds elements using spatial relationships — proximity, direction, ordinal."
     assert MatrixBuilder.__doc__ == (
         "Builds a flat spatial matrix sorted in natural reading order (top→bottom, left→right).")
+
+
+# Names as pages write them, each behind its option: by default "Total:" is
+# no anchor "Total", an article is dropped from the anchor, and a label that
+# holds the free words narrows as much as the element's own text.
+@pytest.mark.parametrize(
+    "dom, texts, target, options, expected",
+    [
+        ([element("button", "Pay", 100, 0)], [text_element("Total:", 0, 0)], "button right of Total",
+         {}, None),
+        ([element("button", "Pay", 100, 0)], [text_element("Total:", 0, 0)], "button right of Total",
+         {"label_anchors": True}, "Pay"),
+        ([element("button", "Edit", 300, 0)], [text_element("A Wizard of Earthsea", 0, 0, w=200)],
+         "Edit next to A Wizard of Earthsea", {}, None),
+        ([element("button", "Edit", 300, 0)], [text_element("A Wizard of Earthsea", 0, 0, w=200)],
+         "Edit next to A Wizard of Earthsea", {"label_anchors": True}, "Edit"),
+        ([element("a", "id", 0, 40, _label="Facets: genre, year"), element("a", "year", 0, 80)],
+         [text_element("Facets", 0, 0)], "year below Facets", {}, "id"),
+        ([element("a", "id", 0, 40, _label="Facets: genre, year"), element("a", "year", 0, 80)],
+         [text_element("Facets", 0, 0)], "year below Facets", {"own_text_first": True}, "year"),
+    ],
+)
+def test_options_for_names_as_pages_write_them(dom, texts, target, options, expected):
+    matrix, _ = resolver(dom, texts)
+    r = MatrixResolver(matrix, **options)
+    assert (r.label_anchors, r.own_text_first) == (options.get("label_anchors", False),
+                                                   options.get("own_text_first", False))
+    result = r.resolve({"action": "click", "target": target})
+    assert (result["element"]["text"] if result["resolved"] else None) == expected

@@ -37,12 +37,12 @@ def model_element_action(instruction, dom, texts):
     return matches[index], matches
 
 
-def model_spatial(target, expected, texts, dom):
+def model_spatial(target, expected, texts, dom, label_anchors=False):
     lowered = target.lower()
     for keyword, direction in (("right of", "right"), ("next to", "right"), ("left of", "left"),
                                ("below", "below"), ("under", "below"), ("above", "above")):
         if lowered.startswith(keyword + " "):
-            anchor_text = target[len(keyword):].strip()
+            written = anchor_text = target[len(keyword):].strip()
             for article in ("the ", "a ", "an "):
                 if anchor_text.lower().startswith(article):
                     anchor_text = anchor_text[len(article):]
@@ -51,14 +51,22 @@ def model_spatial(target, expected, texts, dom):
         return None
     if not anchor_text:
         return None
-    want = anchor_text.lower()
-    placed = [e for e in texts if e.get("xpath") and e.get("bounding_box")]
-    anchors = [e for e in placed if e.get("text", "").strip().lower().split("\n")[0].strip() == want]
-    tree = bool(anchors)
-    if not anchors and dom:
-        placed_dom = [e for e in dom if e.get("xpath") and e.get("bounding_box")]
-        anchors = [e for e in placed_dom if e.get("text", "").strip().lower() == want] or [
-            e for e in placed_dom if (e["attributes"].get("aria-label") or "").strip().lower() == want]
+
+    def names(text, want):  # all of it, or (label anchors) all of it before a label's colon
+        return text == want or (label_anchors and text == want + ":")
+
+    anchors, tree = [], False
+    spellings = [anchor_text.lower(), written.lower()] if label_anchors else [anchor_text.lower()]
+    for want in dict.fromkeys(spellings):
+        placed = [e for e in texts if e.get("xpath") and e.get("bounding_box")]
+        anchors = [e for e in placed if names(e.get("text", "").strip().lower().split("\n")[0].strip(), want)]
+        tree = bool(anchors)
+        if not anchors and dom:
+            placed_dom = [e for e in dom if e.get("xpath") and e.get("bounding_box")]
+            anchors = [e for e in placed_dom if names(e.get("text", "").strip().lower(), want)] or [
+                e for e in placed_dom if names((e["attributes"].get("aria-label") or "").strip().lower(), want)]
+        if anchors:
+            break
     if not anchors:
         return "missing"
     anchor = min(anchors, key=lambda e: e["bounding_box"]["width"] * e["bounding_box"]["height"])
@@ -88,7 +96,7 @@ def model_spatial(target, expected, texts, dom):
 coords = st.integers(0, 6).map(lambda v: v * 10)
 sizes = st.integers(1, 4).map(lambda v: v * 10)
 boxes = st.fixed_dictionaries({"x": coords, "y": coords, "width": sizes, "height": sizes})
-words = st.sampled_from(["Total", "total", "Total\n9", "Sub total", "9", "$9", "Go", "Go now", ""])
+words = st.sampled_from(["Total", "total", "Total:", "The total", "Total\n9", "Sub total", "9", "$9", "Go", "Go now", ""])
 paths = st.lists(st.sampled_from(["a[1]", "b[1]", "b[2]"]), min_size=1, max_size=13).map(
     lambda steps: "/" + "/".join(steps))
 attributes = st.dictionaries(st.sampled_from(["aria-label", "_label", "role", "class", "id"]),
@@ -122,10 +130,11 @@ def test_element_actions_follow_the_model(action, target, ordinal, dom, texts):
 @settings(max_examples=400, deadline=None)
 @given(st.sampled_from(["below Total", "next to the total", "left of Go", "above 9",
                         "under a Total", "right of Sub total"]),
-       st.sampled_from(["9", "$9", "", "Total"]), text_pages, dom_pages)
-def test_spatial_text_follows_the_model(target, expected, texts, dom):
-    result = DOMStrategy()._resolve_verify_spatial_text(target, expected, texts, dom)
-    model = model_spatial(target, expected, texts, dom)
+       st.sampled_from(["9", "$9", "", "Total"]), text_pages, dom_pages, st.booleans())
+def test_spatial_text_follows_the_model(target, expected, texts, dom, label_anchors):
+    strategy = DOMStrategy(label_anchors=label_anchors)
+    result = strategy._resolve_verify_spatial_text(target, expected, texts, dom)
+    model = model_spatial(target, expected, texts, dom, label_anchors)
     if model == "missing":
         assert result["resolved"] is False and "not found" in result["state"]["actual"]
         return

@@ -5,9 +5,9 @@ for elements by label, role and name, placeholder, title, alt text and text,
 each tried exactly first and then as a part of the name. A lookup answers
 only when it finds exactly one visible element (or, when the step named an
 ordinal, at least that many): a name that several elements share is never
-settled by guessing. This finds controls named only by a wrapping <label>, a
-title, a <label for> on a <select>, or texts that are not in the page read
-(<summary>, <strong>).
+settled by guessing, nor by a later, weaker lookup that finds only one. This
+finds controls named only by a wrapping <label>, a title, a <label for> on a
+<select>, or texts that are not in the page read (<summary>, <strong>).
 """
 
 from __future__ import annotations
@@ -99,6 +99,11 @@ def find_by_accessible_name(
                 found = [h for loc in locators for h in loc.filter(visible=True).element_handles()]
                 if len(found) == 1 or (intent.ordinal is not None and len(found) >= wanted):
                     return Found(found[wanted - 1], how, len(found))
+                if found:
+                    # Several elements bear this name: a weaker lookup that
+                    # finds one (a long title that happens to contain the
+                    # name) would be a guess among them.
+                    return None
             except Error:
                 continue  # the page changed under the lookup; the next attempt reads again
     return None

@@ -83,6 +83,14 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
 
 
 def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float) -> None:
+    if element.evaluate(page_script("clipped")):
+        # A code editor's input-capture field: the editor inserts what the
+        # field receives at its cursor, so filling it would add to the text
+        # rather than replace it. Typed as a person would, into the editor
+        # the field gives the keys to.
+        dialogs.perform(element, "focus")
+        _replace_by_keys(page, dialogs, text)
+        return
     try:
         dialogs.perform(element, "fill", text, timeout=timeout_ms)
         return
@@ -97,6 +105,11 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
     # An editable widget that is no native field: focus it with a click and
     # type as a person would, replacing what it holds.
     dialogs.perform(element, "click", timeout=timeout_ms)
+    _replace_by_keys(page, dialogs, text)
+
+
+def _replace_by_keys(page: Page, dialogs: DialogWatcher, text: str) -> None:
+    """Replaces what the focused element holds, key by key."""
     dialogs.perform(page.keyboard, "press", "ControlOrMeta+A")
     dialogs.perform(page.keyboard, "type", text)
 

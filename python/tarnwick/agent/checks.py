@@ -50,7 +50,7 @@ class Outcome:
     extracted: str | None = None
 
 
-_STRATEGY = DOMStrategy(anchor_centre=True)
+_STRATEGY = DOMStrategy(anchor_centre=True, label_anchors=True)
 
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:

@@ -14,9 +14,10 @@
    equally good matches; an ordinal counts among them, and asking for the
    fifth of two is not found rather than the last.
 4. When neither level finds it, the browser's own accessible-name lookups
-   may, with a unique match. They also settle a kind word that the page
-   read cannot: when the levels found only elements of another kind, a
-   unique element of the asked kind by that name wins ("Remember me
+   may, with a unique match; for a step with a relation, only with one that
+   lies in that direction of the anchor. They also settle a kind word that
+   the page read cannot: when the levels found only elements of another
+   kind, a unique element of the asked kind by that name wins ("Remember me
    checkbox" is the checkbox, not the link beside it).
 
 Every choice is a plain match, explainable: `Choice.reason` says why.
@@ -24,10 +25,11 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 
 from __future__ import annotations
 
+import re
 from dataclasses import dataclass, field
 from typing import Any, cast
 
-from playwright.sync_api import ElementHandle
+from playwright.sync_api import ElementHandle, Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
@@ -106,8 +108,34 @@ def _resolve(
             notes.append(choice.reason)
     found = find_by_accessible_name(page, intent)
     if found is not None:
-        return _found_by_browser(found)
+        if intent.relation is None or _lies_in_relation(found, intent, read):
+            return _found_by_browser(found)
+        notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
     return Choice(None, reason="; ".join(notes))
+
+
+def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
+    """Whether the element a browser lookup found by name lies where the
+    step's relation puts it: the lookups know names, not places, and a
+    person who wrote "below Orders" did not mean one above."""
+    strategy = _parse_target(intent.target)[1]
+    anchor = _anchor_entry(_matrix(read), intent.target)
+    try:
+        box = found.handle.bounding_box()
+    except Error:  # the element went away: the next attempt looks again
+        return False
+    if anchor is None or box is None or strategy is None:
+        return False
+    a = anchor["position"]
+    left, top, right, bottom = box["x"], box["y"], box["x"] + box["width"], box["y"] + box["height"]
+    beside = top < a["y2"] and bottom > a["y"]
+    return {
+        "below": top >= a["y2"] - 1,
+        "above": bottom <= a["y"] + 1,
+        "right": beside and left >= a["x2"] - 1,
+        "next_to": beside and left >= a["x2"] - 1,
+        "left": beside and right <= a["x"] + 1,
+    }.get(strategy, True)  # "near" names no side
 
 
 def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
@@ -210,7 +238,7 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
         phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
-    result = MatrixResolver(read.matrix).resolve(_phrase(intent, phrase))
+    result = _matrix(read).resolve(_phrase(intent, phrase))
     record = result["element"]
     if not result["resolved"] or record is None or not _bears_named_words(record, phrase):
         return Choice(None)
@@ -224,6 +252,14 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     else:
         reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
+
+
+def _matrix(read: PageRead) -> MatrixResolver:
+    """The matrix read as people name things: "Total:" is the label Total,
+    "A Wizard of Earthsea" keeps its article when it is a name, and a link's
+    own words name it before a label the page reader gave it from nearby
+    text."""
+    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True)
 
 
 def _bears_named_words(record: Record, phrase: str) -> bool:
@@ -250,12 +286,12 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     those sharing a line of pixels with the anchor before the rest; then the
     kind preferences and the ordinal."""
     phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
-    resolver = MatrixResolver(read.matrix)
+    resolver = _matrix(read)
     result = resolver.resolve(_phrase(intent, phrase))
     found, anchor_text = result["element"], _parse_target(phrase)[0]
     if not result["resolved"] or found is None or not _bears_named_words(found, phrase) or anchor_text is None:
         return Choice(None)
-    anchor = resolver._find_anchor(anchor_text)
+    anchor = _anchor_entry(resolver, phrase)
     if anchor is None:  # the resolver found one a moment ago, on the same matrix
         return Choice(None)
     top, bottom = anchor["position"]["y"], anchor["position"]["y2"]
@@ -274,6 +310,21 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
     reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinal_phrase(intent, len(pool))}{relaxed}'
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
+
+
+def _anchor_entry(resolver: MatrixResolver, phrase: str) -> Any:
+    """The matrix entry of the phrase's anchor, found as the resolver finds
+    it: without a leading article, else as written ("A Wizard of Earthsea")."""
+    anchor_text = _parse_target(phrase)[0]
+    if not anchor_text:
+        return None
+    relation = _RELATION_WORDS.search(phrase)
+    written = phrase[relation.end():].strip().lower() if relation else anchor_text
+    return resolver._find_anchor(anchor_text) or (resolver._find_anchor(written) if written != anchor_text else None)
+
+
+# The relation words as the matrix reads them, longest first.
+_RELATION_WORDS = re.compile(r"right of|left of|next to|below|under|above|near", re.IGNORECASE)
 
 
 def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice | None:

@@ -181,7 +181,7 @@ class WebAgent:
             return {**answer, "reason": self._explain_page_step(instruction)}
         try:
             with bounded(self.options.timeout + _GRACE):
-                read = self._reader.read()
+                read = self._settled_read()
                 intent = read_intent(text, instruction)
                 if action in CHECK_ACTIONS:
                     return {**answer, **self._explain_check(intent, instruction, read)}
@@ -267,6 +267,19 @@ class WebAgent:
                 raise
             # Most often a navigation replaced the document mid-read.
             return "the page could not be read: " + str(e).strip().splitlines()[0]
+
+    def _settled_read(self) -> PageRead:
+        """The page read for explain: the element is not waited for, but a
+        document that a step's click or navigation is still replacing is; a
+        read of the half-loaded one would explain a page nobody sees."""
+        deadline = Deadline(self.options.timeout)
+        problem = ""
+        for _ in attempts(self.page, deadline):
+            outcome = self._read(deadline)
+            if not isinstance(outcome, str):
+                return outcome
+            problem = outcome
+        raise ReadInterrupted(problem)
 
     def _element_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level, read = "", None, None

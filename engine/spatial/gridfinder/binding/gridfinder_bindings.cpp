@@ -68,7 +68,12 @@ nb::dict result_of(const PyEntries& m, const gf::Resolution& r) {
 
 class MatrixResolver {
   public:
-    explicit MatrixResolver(nb::handle matrix) { set_matrix(matrix); }
+    MatrixResolver(nb::handle matrix, gf::Options options) : options_(options) {
+        set_matrix(matrix);
+    }
+
+    bool label_anchors() const { return options_.label_anchors; }
+    bool own_text_first() const { return options_.own_text_first; }
 
     nb::object matrix() const { return matrix_; }
 
@@ -83,14 +88,14 @@ class MatrixResolver {
             gf::read_target(access, py::dict_arg(parsed_instruction, "parsed_instruction")));
         nb::object hold = matrix_;  // the attribute may be replaced, not while we read it
         PyEntries m = entries();
-        return result_of(m, gf::resolve(m, target));
+        return result_of(m, gf::resolve(m, target, options_));
     }
 
     nb::object find_anchor(nb::handle anchor_text) const {
         std::string text = py::text_arg(anchor_text, "anchor_text");
         nb::object hold = matrix_;
         PyEntries m = entries();
-        std::optional<std::size_t> anchor = gf::find_anchor(m, text);
+        std::optional<std::size_t> anchor = gf::find_anchor(m, text, options_);
         return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
     }
 
@@ -119,7 +124,7 @@ class MatrixResolver {
         std::optional<std::string> search = optional_text(search_text, "search_text");
         nb::object hold = matrix_;
         PyEntries m = entries();
-        return result_of(m, gf::resolve_ordinal(m, ord, view(type), view(search)));
+        return result_of(m, gf::resolve_ordinal(m, ord, view(type), view(search), options_));
     }
 
   private:
@@ -128,6 +133,7 @@ class MatrixResolver {
     }
 
     nb::object matrix_;
+    gf::Options options_;
 };
 
 // Two single entries for the geometry helpers, called "a" and "b" in errors.
@@ -194,8 +200,22 @@ void register_resolver(nb::module_& m) {
     nb::class_<MatrixResolver>(
         m, "MatrixResolver",
         "Finds elements using spatial relationships — proximity, direction, ordinal.")
-        .def(nb::init<nb::handle>(), nb::arg("matrix").none(),
-             nb::sig("def __init__(self, matrix: list[tarnwick.records.MatrixEntry]) -> None"))
+        .def(
+            "__init__",
+            [](MatrixResolver* self, nb::handle matrix, bool label_anchors, bool own_text_first) {
+                new (self) MatrixResolver(matrix, gf::Options{label_anchors, own_text_first});
+            },
+            nb::arg("matrix").none(), nb::kw_only(), nb::arg("label_anchors") = false,
+            nb::arg("own_text_first") = false,
+            nb::sig("def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, "
+                    "label_anchors: bool = False, own_text_first: bool = False) -> None"),
+            "label_anchors: an anchor also names a label ending in a colon (\"Total:\"), and, "
+            "when none is found without it, the phrase's leading article is kept (\"next to A "
+            "Wizard of Earthsea\").\n"
+            "own_text_first: free words narrow to elements whose own text holds them before "
+            "those that hold them only in a label.")
+        .def_prop_ro("label_anchors", &MatrixResolver::label_anchors)
+        .def_prop_ro("own_text_first", &MatrixResolver::own_text_first)
         .def_prop_rw(
             "matrix", &MatrixResolver::matrix,
             [](MatrixResolver& r, nb::handle m) { r.set_matrix(m); }, nb::arg("matrix").none(),

@@ -17,7 +17,8 @@ Number area(const Entries& m, std::size_t i) {
 
 }  // namespace
 
-std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text) {
+std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text,
+                                       const Options& options) {
     using detail::lower_equals;
     using detail::lower_starts_with;
     const std::string al = text::lower(anchor_text);
@@ -42,13 +43,16 @@ std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor
     Positions matches = text_tier.empty() ? std::move(attribute_tier) : std::move(text_tier);
 
     // Tier 2: the text continues after a space or a parenthesis ("Cart (2)"),
-    // not inside a longer word ("Cartridge").
+    // or with label anchors the colon that ends a label ("Total:"), not
+    // inside a longer word ("Cartridge").
     const std::string prefix = al + " ";
     if (matches.empty()) {
-        const std::string paren = al + "(";
+        const std::string paren = al + "(", colon = al + ":";
         for (std::size_t i = 0; i < n; ++i) {
             std::string_view t = m.text(i);
-            if (lower_starts_with(t, prefix) || lower_starts_with(t, paren)) matches.push_back(i);
+            if (lower_starts_with(t, prefix) || lower_starts_with(t, paren) ||
+                (options.label_anchors && lower_starts_with(t, colon)))
+                matches.push_back(i);
         }
     }
     // Tier 3: the same for the anchor attributes.

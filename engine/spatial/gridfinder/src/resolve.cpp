@@ -18,33 +18,56 @@ bool type_matches(const Entries& m, std::size_t i, std::optional<std::string_vie
 
 // The entries whose normalised searchable text contains `words` normalised;
 // all of `pool` when none does, so free words narrow but never empty it.
-Positions narrowed(const Entries& m, Positions pool, std::string_view words) {
+// With own text first, entries whose own text holds the words come before
+// (and instead of) those that hold them only in a label: a link's own words
+// name it before a label the page reader gave it from nearby text.
+Positions narrowed(const Entries& m, Positions pool, std::string_view words,
+                   const Options& options) {
     const std::string needle = normalize(words);
-    Positions hits;
-    for (std::size_t i : pool)
-        if (normalize(m.searchable(i)).find(needle) != std::string::npos) hits.push_back(i);
-    return hits.empty() ? pool : hits;
+    Positions own, hits;
+    for (std::size_t i : pool) {
+        if (options.own_text_first && normalize(m.text(i)).find(needle) != std::string::npos)
+            own.push_back(i);
+        else if (normalize(m.searchable(i)).find(needle) != std::string::npos)
+            hits.push_back(i);
+    }
+    if (!own.empty()) return own;
+    if (!hits.empty()) return hits;
+    return pool;
 }
 
 // Interactable entries other than the anchor, of the wanted type.
 Positions candidates(const Entries& m, std::size_t anchor,
                      std::optional<std::string_view> type_filter,
-                     const std::optional<std::string>& target_text) {
+                     const std::optional<std::string>& target_text, const Options& options) {
     const Number anchor_index = m.index(anchor);
     Positions pool;
     for (std::size_t i = 0; i < m.size(); ++i)
         if (!equal(m.index(i), anchor_index) && !m.is_anchor_only(i) &&
             type_matches(m, i, type_filter))
             pool.push_back(i);
-    if (target_text) return narrowed(m, std::move(pool), *target_text);
+    if (target_text) return narrowed(m, std::move(pool), *target_text, options);
     return pool;
+}
+
+// The anchor as the step wrote it, article included: parse_target drops a
+// leading article ("below the Orders"), which a name may begin with ("next to
+// A Wizard of Earthsea").
+std::optional<std::string> written_anchor(std::string_view target) {
+    const std::string t = text::lower(target);
+    for (const auto& [phrase, strategy] : relation_search_order()) {
+        const std::size_t at = t.find(phrase);
+        if (at != std::string::npos)
+            return std::string(text::strip(std::string_view(t).substr(at + phrase.size())));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
                            std::optional<std::string_view> type_filter,
-                           std::optional<std::string_view> search_text) {
+                           std::optional<std::string_view> search_text, const Options& options) {
     if (ordinal < 1) throw ValueError("ordinal must be at least 1");
     Positions pool;
     for (std::size_t i = 0; i < m.size(); ++i)
@@ -60,7 +83,7 @@ Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
         if (exact.size() >= static_cast<std::uint64_t>(ordinal))
             pool = std::move(exact);
         else
-            pool = narrowed(m, std::move(pool), *search_text);
+            pool = narrowed(m, std::move(pool), *search_text, options);
     }
 
     Resolution r;
@@ -71,19 +94,23 @@ Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
     return r;
 }
 
-Resolution resolve(const Entries& m, std::string_view target) {
+Resolution resolve(const Entries& m, std::string_view target, const Options& options) {
     const Target t = parse_target(target);
     const bool has_anchor = t.anchor_text && !t.anchor_text->empty();
     if (!has_anchor && !t.ordinal) return {};
     if (!has_anchor) {
         std::optional<std::string_view> search;
         if (t.search_text) search = *t.search_text;
-        return resolve_ordinal(m, *t.ordinal, t.type_filter, search);
+        return resolve_ordinal(m, *t.ordinal, t.type_filter, search, options);
     }
 
-    const std::optional<std::size_t> anchor = find_anchor(m, *t.anchor_text);
+    std::optional<std::size_t> anchor = find_anchor(m, *t.anchor_text, options);
+    if (!anchor && options.label_anchors) {
+        const std::optional<std::string> written = written_anchor(target);
+        if (written && *written != *t.anchor_text) anchor = find_anchor(m, *written, options);
+    }
     if (!anchor) return {};
-    Positions pool = candidates(m, *anchor, t.type_filter, t.target_text);
+    Positions pool = candidates(m, *anchor, t.type_filter, t.target_text, options);
     // No element of the named type at all: the type is not relaxed.
     if (pool.empty()) return {};
     Positions ranked = rank(m, pool, *anchor, t.strategy, t.ordinal);
@@ -91,7 +118,7 @@ Resolution resolve(const Entries& m, std::string_view target) {
     if (ranked.empty() && t.type_filter) {
         // Elements of the type exist but none in the relation: a "link below
         // Cart" may well be a button there.
-        pool = candidates(m, *anchor, std::nullopt, t.target_text);
+        pool = candidates(m, *anchor, std::nullopt, t.target_text, options);
         ranked = rank(m, pool, *anchor, t.strategy, t.ordinal);
         relaxed = true;
     }

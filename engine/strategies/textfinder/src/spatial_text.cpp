@@ -38,6 +38,7 @@ std::string_view drop_code_points(std::string_view s, std::size_t n) {
 struct Phrase {
     std::string_view direction;  // empty when no keyword matched
     std::string_view anchor_text;
+    std::string_view written_anchor;  // with its leading article, if any
 };
 
 Phrase parse_phrase(std::string_view target) {
@@ -46,11 +47,12 @@ Phrase parse_phrase(std::string_view target) {
         if (!lowered.starts_with(d.keyword) || lowered.size() <= d.keyword.size() ||
             lowered[d.keyword.size()] != ' ')
             continue;
-        std::string_view anchor = text::strip(drop_code_points(target, d.keyword.size()));
+        std::string_view written = text::strip(drop_code_points(target, d.keyword.size()));
+        std::string_view anchor = written;
         for (std::string_view article : kArticles)
             if (text::lower(anchor).starts_with(article))
                 anchor = drop_code_points(anchor, article.size());
-        return {d.direction, anchor};
+        return {d.direction, anchor, written};
     }
     return {};
 }
@@ -61,6 +63,14 @@ std::string norm(std::string_view v) {
     for (std::string_view sign : {"$", "\xC2\xA3" /* £ */, "\xE2\x82\xAC" /* € */, ","})
         s = text::replace_all(s, sign, "");
     return std::string(text::strip(s));
+}
+
+// Whether a lowered text names the anchor: all of it, or (with label
+// anchors) all of it before the colon that ends a label ("Total:").
+bool names_anchor(std::string_view lowered, std::string_view anchor, bool label_anchors) {
+    if (lowered == anchor) return true;
+    return label_anchors && lowered.size() == anchor.size() + 1 && lowered.back() == ':' &&
+           lowered.starts_with(anchor);
 }
 
 bool has_position(const Map& element, const detail::RecordName& name) {
@@ -97,24 +107,30 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     Phrase phrase = parse_phrase(target);
     if (phrase.direction.empty() || phrase.anchor_text.empty())
         return spatial_failure(expected, std::nullopt);
-    std::string anchor_lower = text::lower(phrase.anchor_text);
-
     // Anchor candidates: first lines of text elements, else whole texts of
-    // DOM elements, else their aria-labels.
+    // DOM elements, else their aria-labels. With label anchors, the anchor
+    // without its leading article first, else as written ("A Wizard of
+    // Earthsea").
     std::vector<ElementRef> anchors;
     std::span<const Value> texts = text_elements.get();
     std::string lowered;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto name = name_of(Source::Text, i);
-        const Map& element = detail::record_map(texts[i], name);
-        detail::lower_into(text::strip(detail::text_key(element, key::text, name)), lowered);
-        std::string_view first_line = lowered;
-        first_line = text::strip(first_line.substr(0, first_line.find('\n')));
-        if (first_line == anchor_lower && has_position(element, name))
-            anchors.push_back({Source::Text, i});
-    }
-    bool use_tree_distance = !anchors.empty();
-    if (anchors.empty()) {
+    bool use_tree_distance = false;
+    std::vector<std::string_view> spellings{phrase.anchor_text};
+    if (label_anchors_ && phrase.written_anchor != phrase.anchor_text)
+        spellings.push_back(phrase.written_anchor);
+    for (std::string_view spelling : spellings) {
+        const std::string anchor_lower = text::lower(spelling);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            auto name = name_of(Source::Text, i);
+            const Map& element = detail::record_map(texts[i], name);
+            detail::lower_into(text::strip(detail::text_key(element, key::text, name)), lowered);
+            std::string_view first_line = lowered;
+            first_line = text::strip(first_line.substr(0, first_line.find('\n')));
+            if (names_anchor(first_line, anchor_lower, label_anchors_) && has_position(element, name))
+                anchors.push_back({Source::Text, i});
+        }
+        use_tree_distance = !anchors.empty();
+        if (!anchors.empty()) break;
         std::span<const Value> dom = dom_elements.get();
         for (Key surface : {key::text, key::aria_label}) {
             for (std::size_t i = 0; i < dom.size(); ++i) {
@@ -128,11 +144,12 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
                     v = detail::attribute_text(*attributes, key::aria_label, name);
                 }
                 detail::lower_into(text::strip(v), lowered);
-                if (lowered == anchor_lower && has_position(element, name))
+                if (names_anchor(lowered, anchor_lower, label_anchors_) && has_position(element, name))
                     anchors.push_back({Source::Dom, i});
             }
             if (!anchors.empty()) break;
         }
+        if (!anchors.empty()) break;
     }
     if (anchors.empty())
         return spatial_failure(expected,

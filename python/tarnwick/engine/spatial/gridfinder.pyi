@@ -33,7 +33,17 @@ class MatrixResolver:
     Finds elements using spatial relationships — proximity, direction, ordinal.
     """
 
-    def __init__(self, matrix: list[tarnwick.records.MatrixEntry]) -> None: ...
+    def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, label_anchors: bool = False, own_text_first: bool = False) -> None:
+        """
+        label_anchors: an anchor also names a label ending in a colon ("Total:"), and, when none is found without it, the phrase's leading article is kept ("next to A Wizard of Earthsea").
+        own_text_first: free words narrow to elements whose own text holds them before those that hold them only in a label.
+        """
+
+    @property
+    def label_anchors(self) -> bool: ...
+
+    @property
+    def own_text_first(self) -> bool: ...
 
     @property
     def matrix(self) -> list[tarnwick.records.MatrixEntry]: ...

@@ -44,13 +44,17 @@ def _filter_by_action(action: str, elements: list[tarnwick.records.ElementDescri
 class DOMStrategy:
     """Resolves a parsed instruction against a list of live DOM elements."""
 
-    def __init__(self, *, anchor_centre: bool = False) -> None:
+    def __init__(self, *, anchor_centre: bool = False, label_anchors: bool = False) -> None:
         """
         anchor_centre: a text above, below or beside a spatial anchor is also in line with it when the anchor's centre lies within the text's extent (a short heading over a wide paragraph).
+        label_anchors: a spatial anchor also names a label ending in a colon ("Total:"), and, when none is found without it, the anchor's leading article is kept ("A Wizard of Earthsea").
         """
 
     @property
     def anchor_centre(self) -> bool: ...
+
+    @property
+    def label_anchors(self) -> bool: ...
 
     def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: list[tarnwick.records.TextElement] | None = None) -> tarnwick.records.ResolutionResult:
         """

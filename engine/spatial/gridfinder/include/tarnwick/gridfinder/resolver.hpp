@@ -17,9 +17,21 @@
 
 namespace tarnwick::gridfinder {
 
+// How names are read; the defaults are the plain rules below.
+struct Options {
+    // An anchor also names a label ending in a colon ("Total:"), and, when
+    // none is found without it, the phrase's leading article is kept ("next
+    // to A Wizard of Earthsea").
+    bool label_anchors = false;
+    // Free words narrow to entries whose own text holds them before those
+    // whose searchable text (labels too) does.
+    bool own_text_first = false;
+};
+
 // Exact text first, then an anchor attribute, then "text (…" and
 // "text …" prefixes; interactable entries preferred; the smallest box wins.
-std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text);
+std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text,
+                                       const Options& options = {});
 
 // The `candidates` in `strategy`'s relation to `anchor`, nearest first; cut
 // to the one at `ordinal` when given, and to the first for "next_to".
@@ -45,9 +57,10 @@ struct Resolution {
 
 Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
                            std::optional<std::string_view> type_filter,
-                           std::optional<std::string_view> search_text);
+                           std::optional<std::string_view> search_text,
+                           const Options& options = {});
 
-Resolution resolve(const Entries& m, std::string_view target);
+Resolution resolve(const Entries& m, std::string_view target, const Options& options = {});
 
 // The ResolutionResult of a resolution: elements are entry positions (the
 // binding hands back each entry's element record); relational results add

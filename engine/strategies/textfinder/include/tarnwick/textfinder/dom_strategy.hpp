@@ -149,9 +149,17 @@ class DOMStrategy {
     // `anchor_centre`, a text is also in line when the anchor's centre lies
     // within the text's extent: a short heading over a wide paragraph, a
     // one-line label beside a value of several lines.
-    explicit DOMStrategy(bool anchor_centre = false) : anchor_centre_(anchor_centre) {}
+    //
+    // Which texts a spatial anchor names. By default the whole text (a text
+    // element's first line), the anchor's leading article dropped. With
+    // `label_anchors`, also the text with the colon that ends a label
+    // ("Total:"), and, when that finds none, the anchor with its article
+    // ("A Wizard of Earthsea").
+    explicit DOMStrategy(bool anchor_centre = false, bool label_anchors = false)
+        : anchor_centre_(anchor_centre), label_anchors_(label_anchors) {}
 
     bool anchor_centre() const { return anchor_centre_; }
+    bool label_anchors() const { return label_anchors_; }
 
     Resolution resolve(const Instruction& instruction, const RecordSet& dom_elements,
                        const RecordSet& text_elements = {}) const;
@@ -179,6 +187,7 @@ class DOMStrategy {
 
   private:
     bool anchor_centre_ = false;
+    bool label_anchors_ = false;
 };
 
 }  // namespace tarnwick::textfinder
