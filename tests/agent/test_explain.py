@@ -7,7 +7,7 @@ import pytest
     "step, level, tag, text, reason",
     [
         ("click Checkout button", "text", "button", "Checkout", 'button "Checkout" matches "Checkout button"'),
-        ("click the second link below Orders", "layout", "a", "Order 2", 'link "Order 2" is the nearest below "Orders"'),
+        ("click the second link below Orders", "layout", "a", "Order 2", 'link "Order 2" is the second below "Orders"'),
         ("click Remove next to Pears", "layout", "button", "Remove", 'button "Remove" is next to "Pears"'),
         ("click Shipping details", "accessible", "summary", "Shipping details", "the browser finds one element by"),
     ],

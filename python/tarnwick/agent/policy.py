@@ -248,7 +248,8 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
         record = preferred[0]
     if "anchor_text" in result:
         relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
-        reason = f'{describe(record)} is the nearest {intent.relation} "{result["anchor_text"]}"{relaxed}'
+        which = ORDINAL_NAMES[intent.ordinal] if intent.ordinal else "nearest"
+        reason = f'{describe(record)} is the {which} {intent.relation} "{result["anchor_text"]}"{relaxed}'
     else:
         reason = f"{describe(record)} is the {ORDINAL_NAMES[intent.ordinal or 1]} of {len(candidates)} in reading order"
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
