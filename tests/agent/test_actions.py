@@ -117,6 +117,8 @@ def test_extract_returns_the_text(open_agent):
     assert agent.run("extract text below Subtotal") == "Shipping"
     # A short heading's own paragraph, not the next box's narrower title.
     assert agent.run("extract text below Note") == "Gift wrap is free this week."
+    # A term of a description list is no text element of the page read.
+    assert agent.run("extract text below Courier") == "Nordic Post"
     assert agent.run("extract text from second Order") == "Order 2"
     agent.run("navigate forms.html")
     agent.run("type Oslo into City")

@@ -19,6 +19,8 @@ def test_reading_the_docs_and_searching_them(sphinx_docs):
             verify text below Note is "Harbour needs a writable cache folder."
             click Usage
             verify text next to retries is 3
+            # a glossary term is a <dt>, which the page read keeps no text for
+            verify text below Quay is "A place where ships load and unload."
             """
         )
         assert agent.run("extract text below Default") == "30"

@@ -7,7 +7,9 @@ before the step is called failed.
 Texts beside a label are looked for in line with it either way: the text's
 centre within the label's extent, or the label's centre within the text's,
 so that "the text below Note" is the wide paragraph under a short heading,
-not a narrower text further down.
+not a narrower text further down. A label that the page read keeps no text
+for (a glossary's <dt>, a <strong>, a <caption>) is found in the page itself
+and joins the read's texts as the anchor.
 """
 
 from __future__ import annotations
@@ -15,13 +17,16 @@ from __future__ import annotations
 from dataclasses import dataclass, field
 from typing import Any
 
+from playwright.sync_api import Error as PlaywrightError
+
 from tarnwick.agent.accessible import state_by_accessible_name, visible_text_count
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.strategies.textfinder import DOMStrategy
-from tarnwick.records import ParsedInstruction, ResolutionResult
+from tarnwick.agent.scripts import page_script
+from tarnwick.engine.strategies.textfinder import DOMStrategy, _parse_spatial_phrase
+from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 
 CHECK_ACTIONS = frozenset(
     {
@@ -55,7 +60,13 @@ _STRATEGY = DOMStrategy(anchor_centre=True, label_anchors=True)
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
     action = intent.action
-    result = _STRATEGY.resolve(instruction, read.elements, read.texts)
+    texts = read.texts
+    result = _STRATEGY.resolve(instruction, read.elements, texts)
+    if action in _SPATIAL and not result["resolved"]:
+        with_anchor = _with_anchor_from_page(instruction, texts, page)
+        if with_anchor is not None:
+            texts = with_anchor
+            result = _STRATEGY.resolve(instruction, read.elements, texts)
     if action in ("find_text", "find_exact_text"):
         return _find(instruction, result, page)
     if action in ("verify_text_present", "verify_text_visible"):
@@ -63,8 +74,37 @@ def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: 
     if action == "verify_spatial_text":
         return _spatial(instruction, result)
     if action == "extract_text_spatial":
-        return _extract_beside(instruction, result, read)
+        return _extract_beside(instruction, result, read.elements, texts)
     return _element_state(intent, result, page)
+
+
+_SPATIAL = ("verify_spatial_text", "extract_text_spatial")
+
+
+def _with_anchor_from_page(
+    instruction: ParsedInstruction, texts: list[TextElement], page: Any
+) -> list[TextElement] | None:
+    """The read's texts and the anchor the page shows outside them, or None
+    when the page shows no such label either (then the anchor is missing)."""
+    phrase = _parse_spatial_phrase(instruction["target"] or "")
+    if phrase is None:
+        return None
+    _, anchor, written = phrase
+    try:
+        for spelling in dict.fromkeys((anchor, written)):
+            element = page.evaluate_handle(page_script("text_anchor"), spelling.lower()).as_element()
+            if element is None:
+                continue
+            described, box = element.evaluate(page_script("describe")), element.bounding_box()
+            if box is None:
+                return None
+            record: TextElement = {"tag": described["tag"], "text": described["text"], "has_direct_text": True,
+                      "attributes": described["attributes"], "bounding_box": box,
+                      "is_visible": True, "is_enabled": True, "xpath": described["xpath"]}
+            return [*texts, record]
+    except PlaywrightError:  # the page changed under the lookup: the next attempt reads again
+        return None
+    return None
 
 
 def _quoted(text: str) -> str:
@@ -145,7 +185,9 @@ def _spatial(instruction: ParsedInstruction, result: ResolutionResult) -> Outcom
     return Outcome(False, TEXT if result["resolved"] else None, reason, result["element"], result["candidates"])
 
 
-def _extract_beside(instruction: ParsedInstruction, result: ResolutionResult, read: PageRead) -> Outcome:
+def _extract_beside(
+    instruction: ParsedInstruction, result: ResolutionResult, elements: list[ElementDescriptor], texts: list[TextElement]
+) -> Outcome:
     target = instruction["target"] or ""
     # With the anchor found but nothing in the direction the resolver answers
     # the anchor itself; a person asking for the text beside "Total" does not
@@ -155,6 +197,6 @@ def _extract_beside(instruction: ParsedInstruction, result: ResolutionResult, re
         return Outcome(True, TEXT, f"read {_quoted(result['extracted'])} {target}", record, result["candidates"],
                        extracted=result["extracted"])
     # The verification of the same phrase says which part is missing.
-    seen = _STRATEGY._resolve_verify_spatial_text(target, "", read.texts, read.elements)
+    seen = _STRATEGY._resolve_verify_spatial_text(target, "", texts, elements)
     actual = seen.get("state", {}).get("actual")
     return Outcome(False, None, str(actual) if actual else f"cannot read a direction and a label from {_quoted(target)}")

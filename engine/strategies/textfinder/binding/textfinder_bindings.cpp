@@ -174,6 +174,20 @@ void register_functions(nb::module_& m) {
         nb::arg("target").none(), nb::sig("def _strip_type_descriptors(target: str) -> str"),
         "Removes element-type words (button, field, ...) from both ends of a target phrase.");
     m.def(
+        "_parse_spatial_phrase",
+        [](nb::handle target) -> nb::object {
+            std::string t = py::text_arg(target, "target");
+            SpatialPhrase phrase = parse_spatial_phrase(t);
+            if (phrase.direction.empty()) return nb::none();
+            return nb::make_tuple(py::text_object(phrase.direction),
+                                  py::text_object(phrase.anchor_text),
+                                  py::text_object(phrase.written_anchor));
+        },
+        nb::arg("target").none(),
+        nb::sig("def _parse_spatial_phrase(target: str) -> tuple[str, str, str] | None"),
+        "(direction, anchor without its leading article, anchor as written) of a spatial "
+        "phrase such as \"next to the Total\"; None when it names no direction.");
+    m.def(
         "_searchable_strings",
         [](nb::handle element, nb::handle include_label) {
             nb::list out;

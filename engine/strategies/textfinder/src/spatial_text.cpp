@@ -35,13 +35,9 @@ std::string_view drop_code_points(std::string_view s, std::size_t n) {
     return s.substr(pos);
 }
 
-struct Phrase {
-    std::string_view direction;  // empty when no keyword matched
-    std::string_view anchor_text;
-    std::string_view written_anchor;  // with its leading article, if any
-};
+}  // namespace
 
-Phrase parse_phrase(std::string_view target) {
+SpatialPhrase parse_spatial_phrase(std::string_view target) {
     std::string lowered = text::lower(target);
     for (const auto& d : kDirections) {
         if (!lowered.starts_with(d.keyword) || lowered.size() <= d.keyword.size() ||
@@ -56,6 +52,8 @@ Phrase parse_phrase(std::string_view target) {
     }
     return {};
 }
+
+namespace {
 
 // Lower-cased, without currency signs and commas, trimmed.
 std::string norm(std::string_view v) {
@@ -104,7 +102,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
                                                     std::string_view expected,
                                                     const RecordSet& text_elements,
                                                     const RecordSet& dom_elements) const {
-    Phrase phrase = parse_phrase(target);
+    SpatialPhrase phrase = parse_spatial_phrase(target);
     if (phrase.direction.empty() || phrase.anchor_text.empty())
         return spatial_failure(expected, std::nullopt);
     // Anchor candidates: first lines of text elements, else whole texts of

@@ -20,6 +20,11 @@ def _strip_type_descriptors(target: str) -> str:
     Removes element-type words (button, field, ...) from both ends of a target phrase.
     """
 
+def _parse_spatial_phrase(target: str) -> tuple[str, str, str] | None:
+    """
+    (direction, anchor without its leading article, anchor as written) of a spatial phrase such as "next to the Total"; None when it names no direction.
+    """
+
 def _searchable_strings(element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> list[str]:
     """
     The human-readable strings of an element a target is matched against, in order.

@@ -140,6 +140,16 @@ Instruction read_instruction(A& a, typename A::Handle instruction) {
 // The ResolutionResult of a resolution, keys in the order of its shape.
 schema::ResolutionResult result_record(const Resolution& r);
 
+// A spatial phrase ("next to the Total") read: its direction ("right",
+// "left", "below" or "above"; empty when it names none) and its anchor,
+// without its leading article and as written.
+struct SpatialPhrase {
+    std::string_view direction;
+    std::string_view anchor_text;
+    std::string_view written_anchor;
+};
+SpatialPhrase parse_spatial_phrase(std::string_view target);
+
 // Options only; one instance serves any number of calls.
 class DOMStrategy {
   public:
