@@ -21,6 +21,8 @@ def test_reading_the_docs_and_searching_them(sphinx_docs):
             verify text next to retries is 3
             # a glossary term is a <dt>, which the page read keeps no text for
             verify text below Quay is "A place where ships load and unload."
+            # the page writes a typographic apostrophe: quay’s
+            verify text below Berth is "A quay's slot for one ship."
             """
         )
         assert agent.run("extract text below Default") == "30"

@@ -36,7 +36,19 @@ class Found:
 
 # Straight and typographic quotes are one character to a reader: "I'm" in a
 # step finds "I’m" on the page.
-_QUOTE_CLASSES = {"'": "['‘’]", "‘": "['‘’]", "’": "['‘’]", '"': '["“”]', "“": '["“”]', "”": '["“”]'}
+QUOTE_GROUPS = ("'‘’", '"“”')
+_QUOTE_CLASSES = {quote: f"[{group}]" for group in QUOTE_GROUPS for quote in group}
+
+
+def in_quotes_of(text: str, page_text: str) -> str:
+    """`text` written with the quotes `page_text` uses, where it uses one
+    kind of each: a step's "quay's" becomes the page's "quay’s"."""
+    for group in QUOTE_GROUPS:
+        used = {c for c in page_text if c in group}
+        if len(used) == 1:
+            (quote,) = used
+            text = "".join(quote if c in group else c for c in text)
+    return text
 
 
 def name_pattern(name: str, whole: bool) -> re.Pattern[str]:

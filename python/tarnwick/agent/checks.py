@@ -19,7 +19,7 @@ from typing import Any
 
 from playwright.sync_api import Error as PlaywrightError
 
-from tarnwick.agent.accessible import state_by_accessible_name, visible_text_count
+from tarnwick.agent.accessible import in_quotes_of, state_by_accessible_name, visible_text_count
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
@@ -72,7 +72,7 @@ def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: 
     if action in ("verify_text_present", "verify_text_visible"):
         return _text_state(instruction, result, page)
     if action == "verify_spatial_text":
-        return _spatial(instruction, result)
+        return _spatial(instruction, result, read.elements, texts)
     if action == "extract_text_spatial":
         return _extract_beside(instruction, result, read.elements, texts)
     return _element_state(intent, result, page)
@@ -169,11 +169,20 @@ def _element_state(intent: Intent, result: ResolutionResult, page: Any) -> Outco
     return Outcome(passed, level, f"{name} {state}", best, candidates)
 
 
-def _spatial(instruction: ParsedInstruction, result: ResolutionResult) -> Outcome:
+def _spatial(
+    instruction: ParsedInstruction, result: ResolutionResult, elements: list[ElementDescriptor], texts: list[TextElement]
+) -> Outcome:
     state = result.get("state", {})
     expected = str(state.get("expected", instruction.get("value") or ""))
     target = instruction["target"] or ""
     actual = None if state.get("actual") is None else str(state["actual"])
+    if not result.get("verified") and actual is not None and result["candidates"]:
+        # The page's typographic quotes are the step's straight ones.
+        requoted = in_quotes_of(expected, actual)
+        if requoted != expected:
+            again = _STRATEGY._resolve_verify_spatial_text(target, requoted, texts, elements)
+            if again.get("verified"):
+                result = again
     if result.get("verified"):
         return Outcome(True, TEXT, f"found {_quoted(actual or '')} {target}", result["element"], result["candidates"])
     if actual is None:
