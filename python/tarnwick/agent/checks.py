@@ -92,10 +92,15 @@ def _with_anchor_from_page(
     _, anchor, written = phrase
     try:
         for spelling in dict.fromkeys((anchor, written)):
-            element = page.evaluate_handle(page_script("text_anchor"), spelling.lower()).as_element()
+            found = page.evaluate_handle(page_script("text_anchor"), spelling.lower())
+            element = found.as_element()
             if element is None:
+                found.dispose()
                 continue
-            described, box = element.evaluate(page_script("describe")), element.bounding_box()
+            try:
+                described, box = element.evaluate(page_script("describe")), element.bounding_box()
+            finally:
+                element.dispose()
             if box is None:
                 return None
             record: TextElement = {"tag": described["tag"], "text": described["text"], "has_direct_text": True,
