@@ -90,6 +90,8 @@ def _with_anchor_from_page(
     if phrase is None:
         return None
     _, anchor, written = phrase
+    if not anchor.strip():
+        return None
     try:
         for spelling in dict.fromkeys((anchor, written)):
             found = page.evaluate_handle(page_script("text_anchor"), spelling.lower())
