@@ -1,31 +1,29 @@
+import importlib
+
 import pytest
 
-from django_site import DjangoAdminSite
+
+def _served(tmp_path_factory, needs: str, module: str, site_class: str):
+    """A site of the module's class on 127.0.0.1 for the test module; the
+    tests skip where the application `needs` is not installed."""
+    pytest.importorskip(needs)
+    site = getattr(importlib.import_module(module), site_class)(tmp_path_factory.mktemp(module))
+    try:
+        yield site.url
+    finally:
+        site.close()
 
 
 @pytest.fixture(scope="module")
 def django_admin(tmp_path_factory):
-    pytest.importorskip("django")
-    site = DjangoAdminSite(tmp_path_factory.mktemp("django_site"))
-    yield site.url
-    site.close()
+    yield from _served(tmp_path_factory, "django", "django_site", "DjangoAdminSite")
 
 
 @pytest.fixture(scope="module")
 def datasette_site(tmp_path_factory):
-    pytest.importorskip("datasette")
-    from datasette_site import DatasetteSite
-
-    site = DatasetteSite(tmp_path_factory.mktemp("datasette_site"))
-    yield site.url
-    site.close()
+    yield from _served(tmp_path_factory, "datasette", "datasette_site", "DatasetteSite")
 
 
 @pytest.fixture(scope="module")
 def sphinx_docs(tmp_path_factory):
-    pytest.importorskip("sphinx")
-    from sphinx_site import SphinxSite
-
-    site = SphinxSite(tmp_path_factory.mktemp("sphinx_site"))
-    yield site.url
-    site.close()
+    yield from _served(tmp_path_factory, "sphinx", "sphinx_site", "SphinxSite")
