@@ -152,3 +152,42 @@ def test_a_link_is_named_by_its_own_words_before_a_label_from_nearby_text(on_pag
     )
     agent.run("click year below Suggested facets")
     assert clicked(agent) == "y"
+
+
+# Shapes of the Django admin's change list: a row's checkbox before its name,
+# a filter list under a <summary> (no text of the page read), an action
+# dropdown named by a wrapping label beside a "select all" box whose label
+# also holds the word.
+CHANGE_LIST = (
+    "<details open><summary>By staff status</summary><ul>"
+    "<li><a id=all href=#all>All</a></li><li><a id=yes href=#yes>Yes</a></li></ul></details>"
+    "<details open><summary>By active</summary><ul>"
+    "<li><a id=all2 href=#all2>All</a></li><li><a id=yes2 href=#yes2>Yes</a></li></ul></details>"
+    "<label>Action: <select id=action><option>---------</option><option>Delete selected users</option>"
+    "</select></label>"
+    "<table><tr><td><input type=checkbox id=toggle aria-label='Select all objects for an action'></td></tr>"
+    "<tr><td><input type=checkbox id=cb-ann></td><th><a id=ann href=#ann>ann</a></th></tr>"
+    "<tr><td><input type=checkbox id=cb-bob></td><th><a id=bob href=#bob>bob</a></th>"
+    "<td><img id=icon alt=True src='data:image/gif;base64,R0lGODlhAQABAAAAACw=' width=10 height=10></td></tr></table>"
+)
+
+
+@pytest.mark.parametrize(
+    "step, target",
+    [
+        # "next to" is beside, on either side: the right first, then the left.
+        ("click the checkbox next to bob", "cb-bob"),
+        # An anchor the page read keeps no text for is found in the page.
+        ("click Yes below By active", "yes2"),
+    ],
+)
+def test_admin_change_list_steps(on_page, step, target):
+    agent = on_page(CHANGE_LIST)
+    agent.run(step)
+    assert clicked(agent) == target
+
+
+def test_a_field_label_shared_with_another_kind_does_not_end_the_lookups(on_page):
+    agent = on_page(CHANGE_LIST)
+    agent.run("select Delete selected users from Action")
+    assert agent.page.input_value("#action") == "Delete selected users"

@@ -8,18 +8,23 @@ ordinal, at least that many): a name that several elements share is never
 settled by guessing, nor by a later, weaker lookup that finds only one. This
 finds controls named only by a wrapping <label>, a title, a <label for> on a
 <select>, or texts that are not in the page read (<summary>, <strong>).
+
+The page itself is also where a relation's anchor is looked for when the
+page read keeps no text for it (`label_in_page`).
 """
 
 from __future__ import annotations
 
 import re
 from dataclasses import dataclass
-from typing import Any, Iterator
+from typing import Any, Iterable, Iterator
 
 from playwright.sync_api import ElementHandle, Error, Locator
 
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import KIND_ROLES
+from tarnwick.agent.scripts import page_script
+from tarnwick.records import TextElement
 
 # Roles tried for a step that names no kind, by action.
 _CLICKABLE_ROLES = ("button", "link", "checkbox", "radio", "switch", "tab", "menuitem", "option")
@@ -111,10 +116,14 @@ def find_by_accessible_name(
                 found = [h for loc in locators for h in loc.filter(visible=True).element_handles()]
                 if len(found) == 1 or (intent.ordinal is not None and len(found) >= wanted):
                     return Found(found[wanted - 1], how, len(found))
-                if found:
+                if found and not (how.startswith("label") and intent.action in ("type", "select")):
                     # Several elements bear this name: a weaker lookup that
                     # finds one (a long title that happens to contain the
-                    # name) would be a guess among them.
+                    # name) would be a guess among them. (For a field, the
+                    # label lookup finds elements of every kind: a checkbox
+                    # whose label holds the name says nothing about the
+                    # dropdown that bears it; the role lookups that follow
+                    # ask by kind.)
                     return None
             except Error:
                 continue  # the page changed under the lookup; the next attempt reads again
@@ -184,3 +193,31 @@ def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
         except Error:
             continue
     return count, shown
+
+
+def label_in_page(page: Any, spellings: Iterable[str]) -> TextElement | None:
+    """The label a relation's anchor names, found in the page itself: for a
+    label that the page read keeps no text element for (a glossary's <dt>, a
+    <summary>, a <strong>). The first spelling that a visible element shows
+    as its first line of text (a label's colon allowed) gives the smallest
+    such element, described as a text record of the main frame; None when
+    no spelling does."""
+    try:
+        for spelling in dict.fromkeys(s.strip().lower() for s in spellings if s.strip()):
+            found = page.evaluate_handle(page_script("text_anchor"), spelling)
+            element = found.as_element()
+            if element is None:
+                found.dispose()
+                continue
+            try:
+                described, box = element.evaluate(page_script("describe")), element.bounding_box()
+            finally:
+                element.dispose()
+            if box is None:
+                return None
+            return {"tag": described["tag"], "text": described["text"], "has_direct_text": True,
+                    "attributes": described["attributes"], "bounding_box": box,
+                    "is_visible": True, "is_enabled": True, "xpath": described["xpath"]}
+    except Error:  # the page changed under the lookup: the next attempt reads again
+        return None
+    return None

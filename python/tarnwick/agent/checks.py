@@ -17,14 +17,11 @@ from __future__ import annotations
 from dataclasses import dataclass, field
 from typing import Any
 
-from playwright.sync_api import Error as PlaywrightError
-
-from tarnwick.agent.accessible import in_quotes_of, state_by_accessible_name, visible_text_count
+from tarnwick.agent.accessible import in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.agent.scripts import page_script
 from tarnwick.engine.strategies.textfinder import DOMStrategy, _parse_spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 
@@ -89,29 +86,8 @@ def _with_anchor_from_page(
     phrase = _parse_spatial_phrase(instruction["target"] or "")
     if phrase is None:
         return None
-    _, anchor, written = phrase
-    if not anchor.strip():
-        return None
-    try:
-        for spelling in dict.fromkeys((anchor, written)):
-            found = page.evaluate_handle(page_script("text_anchor"), spelling.lower())
-            element = found.as_element()
-            if element is None:
-                found.dispose()
-                continue
-            try:
-                described, box = element.evaluate(page_script("describe")), element.bounding_box()
-            finally:
-                element.dispose()
-            if box is None:
-                return None
-            record: TextElement = {"tag": described["tag"], "text": described["text"], "has_direct_text": True,
-                      "attributes": described["attributes"], "bounding_box": box,
-                      "is_visible": True, "is_enabled": True, "xpath": described["xpath"]}
-            return [*texts, record]
-    except PlaywrightError:  # the page changed under the lookup: the next attempt reads again
-        return None
-    return None
+    label = label_in_page(page, phrase[1:])
+    return None if label is None else [*texts, label]
 
 
 def _quoted(text: str) -> str:

@@ -5,7 +5,8 @@
    first; the rest go to Level 1, matching by text and attributes. Each is
    the other's fallback. A target that Level 1 finds exactly as written is a
    name, not a phrase ("type Ann into First Name" means the field labelled
-   First Name).
+   First Name). "Next to" is beside on either side, the right first (a
+   row's checkbox stands before its name).
 2. A page-read match found only through an attribute (a `type`, an id, a
    class) yields to an element that the browser's lookups name exactly so:
    people name elements by their text and labels ("type alice into search"
@@ -31,7 +32,7 @@ from typing import Any, cast
 
 from playwright.sync_api import ElementHandle, Error
 
-from tarnwick.agent.accessible import Found, find_by_accessible_name
+from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_page
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
@@ -106,6 +107,12 @@ def _resolve(
             return choice
         if choice.reason:
             notes.append(choice.reason)
+    if intent.relation is not None:
+        widened = _with_label_from_page(intent, read, page)
+        if widened is not None:
+            choice = _layout_level(intent, widened)
+            if choice.found:
+                return choice
     found = find_by_accessible_name(page, intent)
     if found is not None:
         if intent.relation is None or _lies_in_relation(found, intent, read):
@@ -133,7 +140,7 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
         "below": top >= a["y2"] - 1,
         "above": bottom <= a["y"] + 1,
         "right": beside and left >= a["x2"] - 1,
-        "next_to": beside and left >= a["x2"] - 1,
+        "next_to": beside and (left >= a["x2"] - 1 or right <= a["x"] + 1),  # either side
         "left": beside and right <= a["x"] + 1,
     }.get(strategy, True)  # "near" names no side
 
@@ -232,8 +239,16 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
     if intent.relation in _ROW_RELATIONS:
-        return _same_row(intent, read)
-    phrase = intent.layout_target
+        choice = _same_row(intent, read, _ROW_RELATIONS[intent.relation])
+        if intent.relation == "next to" and not _of_kind(choice, intent):
+            # Beside is either side: a row's checkbox stands before its name.
+            # The left answers when the right has nothing, or nothing of the
+            # asked kind (an icon further along the row is no checkbox).
+            left = _same_row(intent, read, "left of")
+            if left.found and (not choice.found or _of_kind(left, intent)):
+                choice = left
+        return choice
+    phrase = _in_matrix_words(intent.layout_target)
     if intent.relation is None and intent.action in _LAYOUT_TYPES and _parse_target(phrase)[2] is None:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
@@ -255,12 +270,27 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     return Choice(LAYOUT, record=record, candidates=candidates, reason=reason)
 
 
+# Kind words the matrix has no type for, as its own type word: a checkbox
+# or a radio button is an input there (the kind preference then picks it
+# among the inputs); left as they are, they would be words of a name.
+_MATRIX_WORDS = re.compile(r"\b(check ?box|radio button|radio)\b", re.IGNORECASE)
+
+
+def _in_matrix_words(phrase: str) -> str:
+    return _MATRIX_WORDS.sub("input", phrase, count=1)
+
+
 def _matrix(read: PageRead) -> MatrixResolver:
     """The matrix read as people name things: "Total:" is the label Total,
     "A Wizard of Earthsea" keeps its article when it is a name, and a link's
     own words name it before a label the page reader gave it from nearby
     text."""
     return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True)
+
+
+def _of_kind(choice: Choice, intent: Intent) -> bool:
+    """A found choice of the asked kind (any kind when the step names none)."""
+    return choice.record is not None and (not intent.kinds or kind_of(choice.record) in intent.kinds)
 
 
 def _bears_named_words(record: Record, phrase: str) -> bool:
@@ -282,11 +312,11 @@ def _bears_named_words(record: Record, phrase: str) -> bool:
 _ROW_RELATIONS = {"next to": "right of", "right of": "right of", "left of": "left of"}
 
 
-def _same_row(intent: Intent, read: PageRead) -> Choice:
-    """Row relations: every element on the relation's side, nearest first,
-    those sharing a line of pixels with the anchor before the rest; then the
-    kind preferences and the ordinal."""
-    phrase = intent.target.replace(intent.relation or "", _ROW_RELATIONS[intent.relation or ""], 1)
+def _same_row(intent: Intent, read: PageRead, side: str) -> Choice:
+    """Row relations: every element on `side` ("right of", "left of") of the
+    anchor, nearest first, those sharing a line of pixels with the anchor
+    before the rest; then the kind preferences and the ordinal."""
+    phrase = _in_matrix_words(intent.target.replace(intent.relation or "", side, 1))
     resolver = _matrix(read)
     result = resolver.resolve(_phrase(intent, phrase))
     found, anchor_text = result["element"], _parse_target(phrase)[0]
@@ -313,15 +343,35 @@ def _same_row(intent: Intent, read: PageRead) -> Choice:
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
 
 
-def _anchor_entry(resolver: MatrixResolver, phrase: str) -> Any:
-    """The matrix entry of the phrase's anchor, found as the resolver finds
-    it: without a leading article, else as written ("A Wizard of Earthsea")."""
+def _anchor_spellings(phrase: str) -> list[str]:
+    """The phrase's anchor as the resolver looks for it: without a leading
+    article, else as written ("A Wizard of Earthsea"); none without one."""
     anchor_text = _parse_target(phrase)[0]
     if not anchor_text:
-        return None
+        return []
     relation = _RELATION_WORDS.search(phrase)
     written = phrase[relation.end():].strip().lower() if relation else anchor_text
-    return resolver._find_anchor(anchor_text) or (resolver._find_anchor(written) if written != anchor_text else None)
+    return [anchor_text] if written == anchor_text else [anchor_text, written]
+
+
+def _anchor_entry(resolver: MatrixResolver, phrase: str) -> Any:
+    """The matrix entry of the phrase's anchor, found as the resolver finds it."""
+    for spelling in _anchor_spellings(phrase):
+        entry = resolver._find_anchor(spelling)
+        if entry is not None:
+            return entry
+    return None
+
+
+def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead | None:
+    """The read with the relation's anchor added from the page itself when
+    the read has no entry for it (a filter list's <summary> heading); None
+    when it has one, or the page shows no such label either."""
+    spellings = _anchor_spellings(intent.target)
+    if not spellings or _anchor_entry(_matrix(read), intent.target) is not None:
+        return None
+    label = label_in_page(page, spellings)
+    return None if label is None else PageRead(read.elements, [*read.texts, label], read.frames)
 
 
 # The relation words as the matrix reads them, longest first.
