@@ -229,3 +229,22 @@ def test_malformed_boxes_raise(box, error):
     # A record the rules skip before reading its box raises nothing.
     skipped = dict(broken, tag="button")
     assert verify("below Total", "1", [anchor, skipped])["resolved"] is True
+
+
+def test_a_name_in_a_message_above_the_row():
+    # A success message that names the user above the table whose row holds
+    # the user and the first name: the message is around its own link, not
+    # beside it; the row's link is the anchor with a text beside it.
+    message = txt("The user “carol” was changed.", tag="li", x=300, y=84, width=980, height=40,
+                  xpath="/main[1]/ul[1]/li[1]")
+    in_message = txt("carol", tag="a", x=432, y=96, width=32, height=15, xpath="/main[1]/ul[1]/li[1]/a[1]")
+    in_row = txt("carol", tag="a", x=380, y=377, width=32, height=15, xpath="/main[1]/table[1]/tr[2]/th[1]/a[1]")
+    first_name = txt("Carol", tag="td", x=677, y=368, width=95, height=34, xpath="/main[1]/table[1]/tr[2]/td[3]")
+    texts = [message, in_message, in_row, first_name]
+    assert verify("next to carol", "Carol", texts)["element"] is message  # the plain rules
+    around = DOMStrategy(anchor_centre=True)._resolve_verify_spatial_text("next to carol", "Carol", texts, None)
+    assert around["candidates"] == [] and around["element"] is in_message
+    strategy = DOMStrategy(anchor_centre=True, anchor_with_text=True)
+    assert strategy.anchor_with_text is True
+    result = strategy._resolve_verify_spatial_text("next to carol", "Carol", texts, None)
+    assert result["verified"] is True and result["element"] is first_name

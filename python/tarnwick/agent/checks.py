@@ -7,7 +7,10 @@ before the step is called failed.
 Texts beside a label are looked for in line with it either way: the text's
 centre within the label's extent, or the label's centre within the text's,
 so that "the text below Note" is the wide paragraph under a short heading,
-not a narrower text further down. A label that the page read keeps no text
+not a narrower text further down; an element around the label (a message
+holding a link with the name) is never beside it, and of several labels
+with the name, the first that has a text in that direction is the one
+meant. A label that the page read keeps no text
 for (a glossary's <dt>, a <strong>, a <caption>) is found in the page itself
 and joins the read's texts as the anchor.
 """
@@ -52,7 +55,7 @@ class Outcome:
     extracted: str | None = None
 
 
-_STRATEGY = DOMStrategy(anchor_centre=True, label_anchors=True)
+_STRATEGY = DOMStrategy(anchor_centre=True, label_anchors=True, anchor_with_text=True)
 
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:

@@ -257,20 +257,26 @@ void register_strategy(nb::module_& m) {
                               "Resolves a parsed instruction against a list of live DOM elements.")
         .def(
             "__init__",
-            [](PyDOMStrategy* self, bool anchor_centre, bool label_anchors) {
-                new (self) PyDOMStrategy{DOMStrategy(anchor_centre, label_anchors)};
+            [](PyDOMStrategy* self, bool anchor_centre, bool label_anchors, bool anchor_with_text) {
+                new (self)
+                    PyDOMStrategy{DOMStrategy(anchor_centre, label_anchors, anchor_with_text)};
             },
             nb::kw_only(), nb::arg("anchor_centre") = false, nb::arg("label_anchors") = false,
+            nb::arg("anchor_with_text") = false,
             "anchor_centre: a text above, below or beside a spatial anchor is also in line "
             "with it when the anchor's centre lies within the text's extent (a short heading "
-            "over a wide paragraph).\n"
+            "over a wide paragraph), and an element around the anchor never is.\n"
             "label_anchors: a spatial anchor also names a label ending in a colon (\"Total:\"), "
             "and, when none is found without it, the anchor's leading article is kept "
-            "(\"A Wizard of Earthsea\").")
+            "(\"A Wizard of Earthsea\").\n"
+            "anchor_with_text: of several anchors, the smallest that has a text in the "
+            "direction rather than the smallest.")
         .def_prop_ro(
             "anchor_centre", [](const PyDOMStrategy& self) { return self.strategy.anchor_centre(); })
         .def_prop_ro(
             "label_anchors", [](const PyDOMStrategy& self) { return self.strategy.label_anchors(); })
+        .def_prop_ro("anchor_with_text",
+                     [](const PyDOMStrategy& self) { return self.strategy.anchor_with_text(); })
         .def(
             "resolve",
             [](PyDOMStrategy& self, nb::handle parsed_instruction, nb::handle dom_elements,

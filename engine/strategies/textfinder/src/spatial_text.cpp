@@ -156,67 +156,82 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     auto records_of = [&](ElementRef ref) -> const RecordSet& {
         return ref.source == Source::Dom ? dom_elements : text_elements;
     };
-    // The smallest anchor wins; the first among equals.
-    ElementRef anchor = anchors.front();
-    Box anchor_box{};
-    for (std::size_t k = 0; k < anchors.size(); ++k) {
-        ElementRef ref = anchors[k];
-        Box box = box_of(detail::record_at(records_of(ref), ref), name_of(ref.source, ref.index));
-        if (k == 0 || box.width * box.height < anchor_box.width * anchor_box.height) {
-            anchor = ref;
-            anchor_box = box;
+    // The smallest anchor wins; the first among equals. (With anchors with
+    // text, the next in that order is taken while one has no text in the
+    // direction.)
+    std::vector<std::pair<ElementRef, Box>> ordered;
+    for (ElementRef ref : anchors)
+        ordered.push_back(
+            {ref, box_of(detail::record_at(records_of(ref), ref), name_of(ref.source, ref.index))});
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.second.width * a.second.height < b.second.width * b.second.height;
+    });
+
+    // The texts in the direction of one anchor, with their distances.
+    auto in_direction = [&](ElementRef anchor, const Box& anchor_box,
+                            std::vector<ElementRef>& candidates, std::vector<double>& distances) {
+        const Map& anchor_record = detail::record_at(records_of(anchor), anchor);
+        std::string_view anchor_xpath =
+            detail::text_key(anchor_record, key::xpath, name_of(anchor.source, anchor.index));
+        const void* anchor_identity = records_of(anchor).identity(anchor.index);
+        double a_x = anchor_box.x, a_x2 = anchor_box.x + anchor_box.width;
+        double a_y = anchor_box.y, a_y2 = anchor_box.y + anchor_box.height;
+        double a_cx = (a_x + a_x2) / 2, a_cy = (a_y + a_y2) / 2;
+        // Across the direction: the text's centre within the anchor's extent,
+        // or (when asked) the anchor's centre within the text's extent, the
+        // text lying wholly past the anchor's centre.
+        auto in_line = [&](double centre, double from, double to, double anchor_centre,
+                           double el_from, double el_to, bool past) {
+            return (from <= centre && centre <= to) ||
+                   (anchor_centre_ && past && el_from <= anchor_centre && anchor_centre <= el_to);
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            auto name = name_of(Source::Text, i);
+            const Map& element = detail::record_map(texts[i], name);
+            if (text_elements.identity(i) == anchor_identity) continue;
+            const Value* tag = element.find(key::tag);
+            if (!tag || !tag->is_text() || !in_table(kTextOnlyTags, tag->as_text())) continue;
+            if (!has_position(element, name)) continue;
+            std::string_view xpath = detail::text_key(element, key::xpath, name);
+            if (use_tree_distance && dom_distance(anchor_xpath, xpath) > kDomDistanceThreshold)
+                continue;
+            // An element around the anchor (the message that holds a link)
+            // is not beside it.
+            if (anchor_centre_ && anchor_xpath.size() > xpath.size() &&
+                anchor_xpath.starts_with(xpath) && anchor_xpath[xpath.size()] == '/')
+                continue;
+            Box box = box_of(element, name);
+            double el_cx = box.x + box.width / 2, el_cy = box.y + box.height / 2;
+            bool keep = false;
+            double distance = 0;
+            if (phrase.direction == "right" || phrase.direction == "left") {
+                const bool right = phrase.direction == "right";
+                keep = (right ? el_cx > a_cx : el_cx < a_cx) &&
+                       in_line(el_cy, a_y, a_y2, a_cy, box.y, box.y + box.height,
+                               right ? box.x > a_cx : box.x + box.width < a_cx);
+                distance = std::fabs(el_cx - a_cx);
+            } else {
+                const bool below = phrase.direction == "below";
+                keep = (below ? el_cy > a_cy : el_cy < a_cy) &&
+                       in_line(el_cx, a_x, a_x2, a_cx, box.x, box.x + box.width,
+                               below ? box.y > a_cy : box.y + box.height < a_cy);
+                distance = std::fabs(el_cy - a_cy);
+            }
+            if (keep) {
+                candidates.push_back({Source::Text, i});
+                distances.push_back(distance);
+            }
         }
-    }
-    const Map& anchor_record = detail::record_at(records_of(anchor), anchor);
-    std::string_view anchor_xpath =
-        detail::text_key(anchor_record, key::xpath, name_of(anchor.source, anchor.index));
-    const void* anchor_identity = records_of(anchor).identity(anchor.index);
-    double a_x = anchor_box.x, a_x2 = anchor_box.x + anchor_box.width;
-    double a_y = anchor_box.y, a_y2 = anchor_box.y + anchor_box.height;
-    double a_cx = (a_x + a_x2) / 2, a_cy = (a_y + a_y2) / 2;
-    // Across the direction: the text's centre within the anchor's extent,
-    // or (when asked) the anchor's centre within the text's extent, the text
-    // lying wholly past the anchor's centre (a box around the anchor is not
-    // beside it).
-    auto in_line = [&](double centre, double from, double to, double anchor_centre, double el_from,
-                       double el_to, bool past) {
-        return (from <= centre && centre <= to) ||
-               (anchor_centre_ && past && el_from <= anchor_centre && anchor_centre <= el_to);
     };
 
+    ElementRef anchor = ordered.front().first;
     std::vector<ElementRef> candidates;
     std::vector<double> distances;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto name = name_of(Source::Text, i);
-        const Map& element = detail::record_map(texts[i], name);
-        if (text_elements.identity(i) == anchor_identity) continue;
-        const Value* tag = element.find(key::tag);
-        if (!tag || !tag->is_text() || !in_table(kTextOnlyTags, tag->as_text())) continue;
-        if (!has_position(element, name)) continue;
-        if (use_tree_distance &&
-            dom_distance(anchor_xpath, detail::text_key(element, key::xpath, name)) >
-                kDomDistanceThreshold)
-            continue;
-        Box box = box_of(element, name);
-        double el_cx = box.x + box.width / 2, el_cy = box.y + box.height / 2;
-        bool keep = false;
-        double distance = 0;
-        if (phrase.direction == "right" || phrase.direction == "left") {
-            const bool right = phrase.direction == "right";
-            keep = (right ? el_cx > a_cx : el_cx < a_cx) &&
-                   in_line(el_cy, a_y, a_y2, a_cy, box.y, box.y + box.height,
-                           right ? box.x > a_cx : box.x + box.width < a_cx);
-            distance = std::fabs(el_cx - a_cx);
-        } else {
-            const bool below = phrase.direction == "below";
-            keep = (below ? el_cy > a_cy : el_cy < a_cy) &&
-                   in_line(el_cx, a_x, a_x2, a_cx, box.x, box.x + box.width,
-                           below ? box.y > a_cy : box.y + box.height < a_cy);
-            distance = std::fabs(el_cy - a_cy);
-        }
-        if (keep) {
-            candidates.push_back({Source::Text, i});
-            distances.push_back(distance);
+    for (const auto& [ref, box] : ordered) {
+        in_direction(ref, box, candidates, distances);
+        if (!candidates.empty() || !anchor_with_text_) {
+            anchor = ref;
+            break;
         }
     }
     if (candidates.empty()) {

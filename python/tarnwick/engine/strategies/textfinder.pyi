@@ -49,10 +49,11 @@ def _filter_by_action(action: str, elements: list[tarnwick.records.ElementDescri
 class DOMStrategy:
     """Resolves a parsed instruction against a list of live DOM elements."""
 
-    def __init__(self, *, anchor_centre: bool = False, label_anchors: bool = False) -> None:
+    def __init__(self, *, anchor_centre: bool = False, label_anchors: bool = False, anchor_with_text: bool = False) -> None:
         """
-        anchor_centre: a text above, below or beside a spatial anchor is also in line with it when the anchor's centre lies within the text's extent (a short heading over a wide paragraph).
+        anchor_centre: a text above, below or beside a spatial anchor is also in line with it when the anchor's centre lies within the text's extent (a short heading over a wide paragraph), and an element around the anchor never is.
         label_anchors: a spatial anchor also names a label ending in a colon ("Total:"), and, when none is found without it, the anchor's leading article is kept ("A Wizard of Earthsea").
+        anchor_with_text: of several anchors, the smallest that has a text in the direction rather than the smallest.
         """
 
     @property
@@ -60,6 +61,9 @@ class DOMStrategy:
 
     @property
     def label_anchors(self) -> bool: ...
+
+    @property
+    def anchor_with_text(self) -> bool: ...
 
     def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction, dom_elements: list[tarnwick.records.ElementDescriptor], text_elements: list[tarnwick.records.TextElement] | None = None) -> tarnwick.records.ResolutionResult:
         """

@@ -158,18 +158,28 @@ class DOMStrategy {
     // to the side, its vertical centre within the anchor's height). With
     // `anchor_centre`, a text is also in line when the anchor's centre lies
     // within the text's extent: a short heading over a wide paragraph, a
-    // one-line label beside a value of several lines.
+    // one-line label beside a value of several lines; and an element around
+    // the anchor is never beside it.
     //
     // Which texts a spatial anchor names. By default the whole text (a text
     // element's first line), the anchor's leading article dropped. With
     // `label_anchors`, also the text with the colon that ends a label
     // ("Total:"), and, when that finds none, the anchor with its article
     // ("A Wizard of Earthsea").
-    explicit DOMStrategy(bool anchor_centre = false, bool label_anchors = false)
-        : anchor_centre_(anchor_centre), label_anchors_(label_anchors) {}
+    //
+    // Which of several anchors. By default the smallest, the first among
+    // equals. With `anchor_with_text`, the first in that order that has a
+    // text in the direction (a name in a message above a table, then the
+    // same name in the table's row).
+    explicit DOMStrategy(bool anchor_centre = false, bool label_anchors = false,
+                         bool anchor_with_text = false)
+        : anchor_centre_(anchor_centre),
+          label_anchors_(label_anchors),
+          anchor_with_text_(anchor_with_text) {}
 
     bool anchor_centre() const { return anchor_centre_; }
     bool label_anchors() const { return label_anchors_; }
+    bool anchor_with_text() const { return anchor_with_text_; }
 
     Resolution resolve(const Instruction& instruction, const RecordSet& dom_elements,
                        const RecordSet& text_elements = {}) const;
@@ -198,6 +208,7 @@ class DOMStrategy {
   private:
     bool anchor_centre_ = false;
     bool label_anchors_ = false;
+    bool anchor_with_text_ = false;
 };
 
 }  // namespace tarnwick::textfinder
