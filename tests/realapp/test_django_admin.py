@@ -51,3 +51,36 @@ def test_a_user_is_added_found_and_deleted(django_admin):
         agent.close()
     levels = [s["level"] for s in agent._steps if s["level"]]
     assert levels.count("text") > levels.count("accessible")
+
+
+def test_the_change_list_filtered_and_a_row_deleted_by_the_action(django_admin):
+    agent = WebAgent(url=django_admin, timeout=5)
+    try:
+        agent.run_steps(
+            f"""
+            type {ADMIN_USER} into Username
+            type {ADMIN_PASSWORD} into Password
+            click Log in
+            # the Add link on the Users row of the dashboard
+            click Add next to Users
+            type bob into Username
+            type pw-Bob-123456 into Password
+            type pw-Bob-123456 into Password confirmation
+            click Save
+            click Users
+            # the filter's heading is a <summary>, which the page read keeps no text for
+            click No below By staff status
+            verify text "bob" is visible
+            click All below By staff status
+            # the row's checkbox stands before the name
+            click the checkbox next to bob
+            # the dropdown is named by a wrapping label; the select-all box's label says "action" too
+            select Delete selected users from Action
+            click Go
+            verify text "Are you sure" is visible
+            click Yes, I'm sure
+            verify text "Successfully deleted 1 user" is present
+            """
+        )
+    finally:
+        agent.close()
