@@ -4,15 +4,20 @@ not hold (a heading or paragraph is not an interactable element, a
 <summary> is no text element) is then looked up as visible text in the page
 before the step is called failed.
 
-Texts beside a label are looked for in line with it either way: the text's
-centre within the label's extent, or the label's centre within the text's,
-so that "the text below Note" is the wide paragraph under a short heading,
-not a narrower text further down; an element around the label (a message
-holding a link with the name) is never beside it, and of several labels
-with the name, the first that has a text in that direction is the one
-meant. A label that the page read keeps no text
-for (a glossary's <dt>, a <strong>, a <caption>) is found in the page itself
-and joins the read's texts as the anchor.
+Texts beside a label, as a person reads them (options of Level 1):
+- in line with the label either way: the text's centre within the label's
+  extent, or the label's centre within the text's, so that "the text below
+  Note" is the wide paragraph under a short heading, not a narrower text
+  further down; an element around the label (a message holding a link with
+  the name) is never beside it;
+- of several labels with the name, the first that has a text in that
+  direction is the one meant;
+- a label with a closing colon ("Total:") or a leading article ("A Wizard of
+  Earthsea") is found;
+- a label that the page read keeps no text for (a glossary's <dt>, a
+  <strong>, a <caption>) is found in the page itself and joins the read's
+  texts;
+- the page's typographic quotes are the step's straight ones.
 """
 
 from __future__ import annotations
@@ -44,7 +49,6 @@ CHECK_ACTIONS = frozenset(
 )
 
 
-
 @dataclass
 class Outcome:
     passed: bool  # verified, found, or extracted
@@ -56,6 +60,7 @@ class Outcome:
 
 
 _STRATEGY = DOMStrategy(anchor_centre=True, label_anchors=True, anchor_with_text=True)
+_SPATIAL = ("verify_spatial_text", "extract_text_spatial")
 
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
@@ -76,9 +81,6 @@ def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: 
     if action == "extract_text_spatial":
         return _extract_beside(instruction, result, read.elements, texts)
     return _element_state(intent, result, page)
-
-
-_SPATIAL = ("verify_spatial_text", "extract_text_spatial")
 
 
 def _with_anchor_from_page(
