@@ -17,7 +17,10 @@ def test_a_killed_browser_is_replaced_for_the_next_agent(browser, app_url):
     killed = browser_processes(os.getpid())
     assert killed
     for pid in killed:
-        os.kill(pid, signal.SIGKILL)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # a child gone with its parent, killed a moment before
     agent = WebAgent(url=app_url + "shop.html")
     try:
         agent.run("click Checkout")
