@@ -1,10 +1,11 @@
 """The demo shop's server: pages under clean addresses, the JSON API, nothing
 outside the site, and a clean stop."""
 
-import importlib.util
+import importlib
 import json
 import pathlib
 import socket
+import sys
 import urllib.error
 import urllib.request
 
@@ -14,10 +15,12 @@ DEMO = pathlib.Path(__file__).parents[2] / "examples" / "demo"
 
 
 def load_shop_server():
-    spec = importlib.util.spec_from_file_location("shop_server", DEMO / "shop_server.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The demo's server module, imported from the demo's folder."""
+    sys.path.insert(0, str(DEMO))
+    try:
+        return importlib.import_module("shop_server")
+    finally:
+        sys.path.remove(str(DEMO))
 
 
 shop_server = load_shop_server()
