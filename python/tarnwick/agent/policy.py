@@ -36,7 +36,7 @@ from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_p
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.spatial.gridfinder import MatrixResolver, _normalize, _parse_target
+from tarnwick.engine.spatial.gridfinder import _RELATIONS, MatrixResolver, _normalize, _parse_target
 from tarnwick.engine.spatial.gridmaker import _searchable
 from tarnwick.engine.strategies.textfinder import (
     DOMStrategy,
@@ -375,7 +375,9 @@ def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead
 
 
 # The relation words as the matrix reads them, longest first.
-_RELATION_WORDS = re.compile(r"right of|left of|next to|below|under|above|near", re.IGNORECASE)
+_RELATION_WORDS = re.compile(
+    "|".join(re.escape(w) for w in sorted(_RELATIONS, key=len, reverse=True)), re.IGNORECASE
+)
 
 
 def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice | None:
