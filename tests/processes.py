@@ -1,10 +1,15 @@
 """The processes a test started: found through /proc, for the tests that
-check a browser or a server is gone when it should be."""
+check a browser or a server is gone when it should be; and a machine made
+busy on purpose, for the tests of what a step says under load."""
 
 from __future__ import annotations
 
+import contextlib
 import os
+import subprocess
+import sys
 import time
+from typing import Iterator
 
 
 def descendants(root: int) -> list[int]:
@@ -63,3 +68,20 @@ def browser_processes(root: int) -> list[int]:
         if b"chrom" in args[0] and not any(a.startswith(b"--type=") for a in args):
             found.append(pid)
     return found
+
+
+@contextlib.contextmanager
+def busy_machine(per_core: int = 2) -> Iterator[None]:
+    """Loads every core with `per_core` processes that spin until the block
+    ends: a machine as busy as a shared CI runner at its worst."""
+    spinners = [
+        subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        for _ in range(per_core * (os.cpu_count() or 1))
+    ]
+    try:
+        yield
+    finally:
+        for spinner in spinners:
+            spinner.kill()
+        for spinner in spinners:
+            spinner.wait()

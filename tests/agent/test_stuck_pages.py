@@ -8,6 +8,8 @@ import pytest
 from tarnwick import StepFailed, WebAgent
 from tarnwick.engine import settings
 
+from processes import busy_machine
+
 
 @pytest.mark.parametrize("mode", ["bulk", "handles"])
 def test_a_looping_page_fails_the_step_in_time(open_agent, app_url, monkeypatch, mode):
@@ -15,9 +17,9 @@ def test_a_looping_page_fails_the_step_in_time(open_agent, app_url, monkeypatch,
     agent = open_agent("stuck.html#freeze", timeout=1)
     agent.page.wait_for_timeout(500)
     started = time.monotonic()
-    with pytest.raises(StepFailed, match="the page did not answer within 2 s: a script of the page may be running"):
+    with pytest.raises(StepFailed, match="the page did not answer within 5 s: a script of the page may be running"):
         agent.run("click Other")
-    assert time.monotonic() - started < 4
+    assert time.monotonic() - started < 9
     agent.close()
     # The run goes on: the next agent has a page of its own.
     other = WebAgent(url=app_url + "shop.html")
@@ -47,3 +49,14 @@ def test_a_page_that_replaces_built_ins_is_read_and_acted_on_as_any(open_agent):
     )
     assert agent.run("extract text from Quantity") == "3"
     assert [s["level"] for s in agent._steps[:4]] == ["text", "accessible", "text", "text"]
+
+
+def test_a_step_that_runs_out_of_time_on_a_busy_machine_says_what_it_found(open_agent):
+    # Each try on this long page takes a good while on a loaded machine, and
+    # the last one begins just before the time is up: slow, not stuck.
+    agent = open_agent("crowded.html", timeout=1)
+    with busy_machine():
+        for _ in range(3):
+            with pytest.raises(StepFailed) as failure:
+                agent.run("click Chekout")
+            assert 'no element matches "Chekout"; nearest: button "Checkout" (waited 1 s)' in str(failure.value)

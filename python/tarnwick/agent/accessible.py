@@ -21,6 +21,7 @@ from typing import Any, Iterable, Iterator
 
 from playwright.sync_api import ElementHandle, Error, Locator
 
+from tarnwick.agent.guard import answered
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import KIND_ROLES
 from tarnwick.agent.scripts import page_script
@@ -111,6 +112,7 @@ def find_by_accessible_name(
     wanted = intent.ordinal or 1
     for exact in (True,) if whole_only else (True, False):
         for how, locators in _lookups_in_frames(page, intent, name, exact, roles_only):
+            answered()
             try:
                 # One round trip a frame: the visible matches themselves.
                 found = [h for loc in locators for h in loc.filter(visible=True).element_handles()]
@@ -162,6 +164,7 @@ def state_by_accessible_name(page: Any, intent: Intent) -> Seen | None:
         return None
     for exact in (True, False):
         for how, locators in _lookups_in_frames(page, intent, name, exact):
+            answered()
             try:
                 counts = [loc.count() for loc in locators]
                 if not sum(counts):

@@ -21,6 +21,7 @@ from typing import cast
 
 from playwright.sync_api import Error, Frame, Page
 
+from tarnwick.agent.guard import answered
 from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
 from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT, DOMParser
@@ -90,6 +91,7 @@ class PageReader:
         reads: list[_FrameRead] = []
         changed: set[Frame] = set()
         for frame in frames:
+            answered()
             parent = frame.parent_frame
             state = self._check(frame)
             last = self._last.get(frame)

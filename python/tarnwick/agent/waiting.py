@@ -1,9 +1,19 @@
-"""Auto-wait: a step retries until it succeeds or its time is up."""
+"""Auto-wait: a step retries until it succeeds or its time is up.
+
+Time running out and a page that does not answer are told apart: a try
+under way when the step's time runs out may finish (on a busy machine a read
+or a lookup takes a while), and the step then fails with what its last
+complete try found. Only a browser call that stays unanswered, with a page
+that then does not answer a trivial question either, makes a stuck page
+(see guard.py).
+"""
 
 from __future__ import annotations
 
 import time
 from typing import Any, Iterator
+
+from tarnwick.agent.guard import answered
 
 # Pauses between attempts, in seconds: quick at first, for pages that are
 # about to settle, then steady.
@@ -36,15 +46,36 @@ class Deadline:
         return self.ms(min(ACTION_FLOOR, self.seconds))
 
 
-def attempts(page: Any, deadline: Deadline) -> Iterator[int]:
-    """Yields 0, 1, 2, … with a pause between attempts; stops when the time
-    is up, after at least one attempt. The pause lets the page's events (a
-    dialog, a navigation) arrive."""
-    n = 0
-    while True:
-        yield n
-        n += 1
-        if deadline.expired():
-            return
-        pause = min(_PAUSES[min(n, len(_PAUSES)) - 1], deadline.remaining())
-        page.wait_for_timeout(pause * 1000)
+class Attempts:
+    """The tries of one step: iterating yields 0, 1, 2, … with a pause
+    between tries, and stops when the time is up, after at least one try.
+    The pause lets the page's events (a dialog, a navigation) arrive.
+
+    A try that fails says why (`failed`); the step, when its time runs out
+    (or a try is cut short), reports the last complete try's reason."""
+
+    def __init__(self, page: Any, deadline: Deadline):
+        self._page = page
+        self.deadline = deadline
+        self.finished = 0  # tries that came to an end
+        self.problem = ""  # why the last of them failed
+        self.level: str | None = None  # the resolver that answered it
+
+    def failed(self, problem: str, level: str | None = None) -> None:
+        self.finished += 1
+        self.problem, self.level = problem, level
+        answered()
+
+    def __iter__(self) -> Iterator[int]:
+        n = 0
+        while True:
+            yield n
+            n += 1
+            if self.deadline.expired():
+                return
+            pause = min(_PAUSES[min(n, len(_PAUSES)) - 1], self.deadline.remaining())
+            self._page.wait_for_timeout(pause * 1000)
+
+    def summary(self) -> str:
+        """Why the step failed: the last try's reason, and how long it waited."""
+        return f"{self.problem or 'no try finished in time'} (waited {self.deadline.seconds:g} s)"

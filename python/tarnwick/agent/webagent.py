@@ -20,7 +20,7 @@ from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
 from tarnwick.agent.checks import CHECK_ACTIONS, check
 from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.errors import StepFailed
-from tarnwick.agent.guard import PageStuck, bounded
+from tarnwick.agent.guard import OVERRUN, PROBE, PageStuck, answers, bounded
 from tarnwick.agent.intent import Intent, read_intent
 from tarnwick.agent.kinds import kind_of
 from tarnwick.agent.messages import not_found
@@ -31,7 +31,7 @@ from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
 from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
-from tarnwick.agent.waiting import Deadline, attempts
+from tarnwick.agent.waiting import Attempts, Deadline
 from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
 from tarnwick.records import ParsedInstruction
@@ -52,11 +52,6 @@ class _Done:
 
     def __init__(self, message: str, level: str | None = None, value: str | None = None):
         self.message, self.level, self.value = message, level, value
-
-
-# Beyond its timeout, how long a step may keep the browser busy before it is
-# called stuck: Playwright's own timeouts fire first whenever they apply.
-_GRACE = 1.0
 
 
 def _stuck(seconds: float, options: AgentOptions) -> str:
@@ -108,7 +103,7 @@ class WebAgent:
         self._dialog_mark = 0  # dialogs seen before the last dialog step
         # A browser (or browser server) that stops answering must not hang
         # the run: opening the page is bounded like a page load.
-        limit = self.options.navigation_timeout + _GRACE
+        limit = self.options.navigation_timeout + OVERRUN
         try:
             with bounded(limit):
                 self._context = _new_context(self.options)
@@ -124,7 +119,7 @@ class WebAgent:
         except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
             context, self._context = self._context, None
-            with contextlib.suppress(Exception, PageStuck), bounded(_GRACE):
+            with contextlib.suppress(Exception, PageStuck), bounded(PROBE):
                 context.close()
             if isinstance(error, PageStuck):
                 raise _browser_gone(self.options, limit) from None
@@ -179,17 +174,21 @@ class WebAgent:
         answer["action"] = action = instruction["action"]
         if action in PAGE_ACTIONS:
             return {**answer, "reason": self._explain_page_step(instruction)}
+        limit = self.options.timeout + OVERRUN
         try:
-            with bounded(self.options.timeout + _GRACE):
-                read = self._settled_read()
-                intent = read_intent(text, instruction)
-                if action in CHECK_ACTIONS:
-                    return {**answer, **self._explain_check(intent, instruction, read)}
-                return {**answer, **self._explain_element(intent, instruction, read)}
+            try:
+                with bounded(limit):
+                    read = self._settled_read()
+                    intent = read_intent(text, instruction)
+                    if action in CHECK_ACTIONS:
+                        return {**answer, **self._explain_check(intent, instruction, read)}
+                    return {**answer, **self._explain_element(intent, instruction, read)}
+            except PageStuck:
+                if answers(self.page):
+                    return {**answer, "reason": f"the page took longer than {limit:g} s to read"}
+                return {**answer, "reason": _stuck(limit + PROBE, self.options)}
         except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
-        except PageStuck:
-            return {**answer, "reason": _stuck(self.options.timeout + _GRACE, self.options)}
 
     def close(self) -> None:
         """Closes the agent's browser context; calling it again does nothing.
@@ -213,23 +212,30 @@ class WebAgent:
         except ValueError as e:
             raise _Failure(str(e)) from None
         intent = read_intent(text, instruction)
-        deadline = Deadline(self.options.timeout)
+        tries = Attempts(self.page, Deadline(self.options.timeout))
+        deadline = tries.deadline
         action = instruction["action"]
         limit = self._limit(instruction)
         try:
-            with bounded(limit):
-                if action in DIALOG_ACTIONS:
-                    return self._dialog_step(instruction, deadline)
-                unanswered = self._dialogs.dismiss_open()
-                if action in PAGE_ACTIONS:
-                    done = self._page_step(text, instruction, deadline)
-                elif action in CHECK_ACTIONS:
-                    done = self._check_step(intent, instruction, deadline)
-                else:
-                    done = self._element_step(intent, instruction, deadline)
-        except PageStuck:
-            self._reader.forget()
-            raise _Failure(_stuck(limit, self.options), pictured=False) from None
+            try:
+                # Past its time, a step's first try may finish while the
+                # browser keeps answering: its finding is what to report.
+                with bounded(limit, patient=lambda: tries.finished == 0):
+                    if action in DIALOG_ACTIONS:
+                        return self._dialog_step(instruction, deadline)
+                    unanswered = self._dialogs.dismiss_open()
+                    if action in PAGE_ACTIONS:
+                        done = self._page_step(text, instruction, deadline)
+                    elif action in CHECK_ACTIONS:
+                        done = self._check_step(intent, instruction, tries)
+                    else:
+                        done = self._element_step(intent, instruction, tries)
+            except PageStuck:
+                # Cut short well past its time: slow, or stuck?
+                self._reader.forget()
+                if answers(self.page):
+                    raise _Failure(tries.summary(), tries.level) from None
+                raise _Failure(_stuck(limit + PROBE, self.options), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
                 gone = "the browser server went away, or" if self.options.browser_ws else ""
@@ -241,13 +247,14 @@ class WebAgent:
 
     def _limit(self, instruction: ParsedInstruction) -> float:
         """The longest a step may keep the browser busy: its timeout (a
-        page load's, for navigate; plus the pause, for wait), and a grace."""
+        page load's, for navigate; plus the pause, for wait), and the time
+        a try under way may overrun it."""
         action, target = instruction["action"], instruction["target"] or ""
         if action == "navigate":
-            return self.options.navigation_timeout + _GRACE
+            return self.options.navigation_timeout + OVERRUN
         if action == "wait" and target.isdigit():
-            return int(target) / 1000 + self.options.timeout + _GRACE
-        return self.options.timeout + _GRACE
+            return int(target) / 1000 + self.options.timeout + OVERRUN
+        return self.options.timeout + OVERRUN
 
     def _read(self, deadline: Deadline) -> PageRead | str:
         """The page read, or why it could not be read this time. A document
@@ -272,58 +279,55 @@ class WebAgent:
         """The page read for explain: the element is not waited for, but a
         document that a step's click or navigation is still replacing is; a
         read of the half-loaded one would explain a page nobody sees."""
-        deadline = Deadline(self.options.timeout)
-        problem = ""
-        for _ in attempts(self.page, deadline):
-            outcome = self._read(deadline)
+        tries = Attempts(self.page, Deadline(self.options.timeout))
+        for _ in tries:
+            outcome = self._read(tries.deadline)
             if not isinstance(outcome, str):
                 return outcome
-            problem = outcome
-        raise ReadInterrupted(problem)
+            tries.failed(outcome)
+        raise ReadInterrupted(tries.problem)
 
-    def _element_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
-        problem, level, read = "", None, None
-        for _ in attempts(self.page, deadline):
+    def _element_step(self, intent: Intent, instruction: ParsedInstruction, tries: Attempts) -> _Done:
+        deadline = tries.deadline
+        for _ in tries:
             outcome = self._read(deadline)
             if isinstance(outcome, str):
-                problem = outcome
+                tries.failed(outcome, tries.level)
                 continue
             read = outcome
             choice = resolve_element(intent, instruction, read, self.page)
             if not choice.found:
-                problem, level = not_found(read, intent, choice.reason), None
+                tries.failed(not_found(read, intent, choice.reason))
                 continue
-            level = choice.level
             label = self._label(choice)  # before acting, which may leave the page
             try:
                 value = act(self.page, self._dialogs, choice, instruction, deadline.action_ms())
             except Stale:
                 self._reader.forget()
-                problem = f"{choice.label} disappeared from the page"
+                tries.failed(f"{choice.label} disappeared from the page", choice.level)
                 continue
             except ActionProblem as p:
                 self._reader.forget()  # a half-done action may have changed the page
-                problem = str(p)
+                tries.failed(str(p), choice.level)
                 if p.final:
-                    raise _Failure(problem, level) from None
+                    raise _Failure(str(p), choice.level) from None
                 continue
             if instruction["action"] == "extract_text":
-                return _Done(f'read "{value}" from {label}', level, value)
-            return _Done(label, level)
-        raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
+                return _Done(f'read "{value}" from {label}', choice.level, value)
+            return _Done(label, choice.level)
+        raise _Failure(tries.summary(), tries.level)
 
-    def _check_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
-        problem, level = "", None
-        for _ in attempts(self.page, deadline):
-            read = self._read(deadline)
+    def _check_step(self, intent: Intent, instruction: ParsedInstruction, tries: Attempts) -> _Done:
+        for _ in tries:
+            read = self._read(tries.deadline)
             if isinstance(read, str):
-                problem = read
+                tries.failed(read, tries.level)
                 continue
             outcome = check(intent, instruction, read, self.page)
             if outcome.passed:
                 return _Done(outcome.reason, outcome.level, outcome.extracted)
-            problem, level = outcome.reason, outcome.level
-        raise _Failure(f"{problem} (waited {self.options.timeout:g} s)", level)
+            tries.failed(outcome.reason, outcome.level)
+        raise _Failure(tries.summary(), tries.level)
 
     def _page_step(self, text: str, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action, target = instruction["action"], instruction["target"] or ""
