@@ -80,3 +80,31 @@ def test_stop_closes_the_port():
     with pytest.raises(ConnectionRefusedError):
         socket.create_connection(("127.0.0.1", port), timeout=5).close()
     server.stop()  # a second stop is harmless
+
+
+def test_a_search_answered_before_the_first_list_keeps_its_result(monkeypatch):
+    # The first list takes its time; a search answered before it must not
+    # be overwritten when it finally arrives.
+    from tarnwick import WebAgent
+
+    monkeypatch.setattr(shop_server, "PRODUCTS_DELAY_SECONDS", 2)
+    with shop_server.ShopServer() as server:
+        agent = WebAgent(url=server.url, timeout=10)
+        lists = []
+        agent.page.on("requestfinished", lambda r: lists.append(r) if r.url.endswith("/api/products") else None)
+        try:
+            agent.run_steps(
+                """
+                type standard_user into "Username"
+                type secret_sauce into "Password"
+                click "Sign in" button
+                type teapot into "Search products"
+                press Enter
+                verify text "No products found for teapot" is present
+                """
+            )
+            assert not lists, "the first list came before the search: nothing was tried"
+            agent.page.wait_for_event("requestfinished", lambda r: r.url.endswith("/api/products"))
+            agent.run('verify text "No products found for teapot" is present')
+        finally:
+            agent.close()

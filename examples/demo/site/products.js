@@ -7,6 +7,9 @@ const ORDERS = {
 };
 
 let shown = [];
+// Answers can come back in another order than their questions (the first
+// list is slow): only the answer to the latest question is shown.
+let latest = 0;
 
 function render() {
   const list = document.getElementById("products");
@@ -31,11 +34,14 @@ function render() {
 }
 
 async function load(query) {
+  const asked = ++latest;
   const status = document.getElementById("status");
   const address = query === undefined
     ? "/api/products"
     : "/api/search?q=" + encodeURIComponent(query);
-  shown = await (await fetch(address)).json();
+  const answer = await (await fetch(address)).json();
+  if (asked !== latest) return;
+  shown = answer;
   if (query === undefined || !query.trim()) {
     status.textContent = `Showing ${shown.length} products`;
   } else if (shown.length) {
