@@ -1,5 +1,5 @@
-"""The demo shop: static pages and a small JSON API, served on 127.0.0.1 by
-Python's standard library alone.
+"""The demo shop: pages, their scripts and a small JSON API, served on
+127.0.0.1 by Python's standard library alone.
 
     python examples/demo/shop_server.py --port 8000
 
@@ -18,9 +18,13 @@ import time
 from http import HTTPStatus
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
+from string import Template
+from typing import NamedTuple
 from urllib.parse import parse_qs, urlsplit
 
-SITE = Path(__file__).resolve().parent / "site"
+HERE = Path(__file__).resolve().parent
+SITE = HERE / "site"  # scripts and the stylesheet, served as they are
+PAGE_PARTS = HERE / "pages"  # each page's <main>, and the layout around it
 
 # Long enough that a step must wait for the list, short enough for a demo.
 PRODUCTS_DELAY_SECONDS = 0.8
@@ -40,9 +44,48 @@ PRODUCTS = [
      "description": "The lighter mug for long hikes."},
 ]
 
-# Clean addresses: /cart serves cart.html.
-PAGES = {"/": "index.html", "/products": "products.html", "/cart": "cart.html",
-         "/checkout": "checkout.html", "/order": "order.html"}
+
+
+class Page(NamedTuple):
+    main: str  # the file in pages/ that holds the page's <main>
+    title: str
+    scripts: tuple[str, ...]  # besides shop.js; the last one runs deferred
+    signed_in: bool = True  # shows the shop's links and Sign out
+
+
+# Clean addresses: /cart is the cart page.
+PAGES = {
+    "/": Page("index.html", "Sign in", ("sign-in.js",), signed_in=False),
+    "/products": Page("products.html", "Products", ("products.js",)),
+    # The coupon box is a custom element, defined before the page is parsed.
+    "/cart": Page("cart.html", "Cart", ("coupon-box.js", "cart.js")),
+    "/checkout": Page("checkout.html", "Checkout", ("checkout.js",)),
+    "/order": Page("order.html", "Order placed", ("order.js",)),
+}
+
+
+def _part(name: str) -> str:
+    return (PAGE_PARTS / name).read_text(encoding="utf-8")
+
+
+def _indented(text: str, spaces: int) -> str:
+    return "\n".join((" " * spaces + line).rstrip() for line in text.splitlines())
+
+
+def render(page: Page) -> bytes:
+    """The page: its <main> in the layout every page of the shop shares."""
+    layout = Template(_part("layout.html"))
+    *first, last = page.scripts
+    scripts = [f'<script src="/{name}"></script>' for name in first]
+    scripts.append(f'<script src="/{last}" defer></script>')
+    nav = _part("nav.html") if page.signed_in else ""
+    html = layout.substitute(
+        title=page.title,
+        scripts=_indented("\n".join(scripts), 2),
+        nav=_indented(nav, 4),
+        main=_indented(_part(page.main), 2),
+    )
+    return html.encode("utf-8")
 
 
 class ShopHandler(SimpleHTTPRequestHandler):
@@ -62,13 +105,16 @@ class ShopHandler(SimpleHTTPRequestHandler):
             self._send_json(found)
             return
         if address.path in PAGES:
-            self.path = "/" + PAGES[address.path]
+            self._send(render(PAGES[address.path]), "text/html; charset=utf-8")
+            return
         super().do_GET()
 
     def _send_json(self, value) -> None:
-        body = json.dumps(value).encode("utf-8")
+        self._send(json.dumps(value).encode("utf-8"), "application/json")
+
+    def _send(self, body: bytes, content_type: str) -> None:
         self.send_response(HTTPStatus.OK)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
