@@ -54,3 +54,15 @@ def test_a_bad_timeout_setting_is_named(project, browser):
     (project.path / "tarnwick.web.config.py").write_text("TIMEOUT = 'soon'\n")
     result = project.runpytest("-p", "no:cacheprovider", "-k", "missing")
     result.stdout.fnmatch_lines(["*TypeError: TIMEOUT must be a number of seconds, not str*"])
+
+
+def test_an_armed_dialog_answer_left_unused_fails_its_test(pytester, app_url, browser):
+    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app_url + 'dialogs.html'!r}\nTIMEOUT = 0.5\n")
+    pytester.makefile(".steps", test_dialogs="Arms an answer for nothing:\n    accept dialog\n    click Save\n    accept dialog\n")
+    pytester.makepyfile(test_py="def test_arms(agent):\n    agent.run('dismiss dialog')\n")
+    result = pytester.runpytest("-p", "no:cacheprovider")
+    result.assert_outcomes(failed=2)
+    result.stdout.fnmatch_lines([
+        '*accept dialog: no dialog opened to use the answer armed by "accept dialog" (test_dialogs.steps:4)*',
+        '*dismiss dialog: no dialog opened to use the answer armed by "dismiss dialog" (test_py.py:2)*',
+    ])

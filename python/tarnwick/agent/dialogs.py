@@ -4,9 +4,12 @@ A dialog blocks the page: the click that opened it does not return, and no
 script runs, until someone answers it. The agent answers dialogs in the step
 after the one that opened them ("click Delete", then "accept dialog"), so an
 action runs in the background and returns as soon as its dialog opens; the
-dialog stays open for the next step. A dialog that opens outside an action
-(from a timer, while the page is read) is dismissed at once, and so is one
-that the next step does not answer: nothing is left to hang the page.
+dialog stays open for the next step. Authors also write the answer first
+("accept dialog", then "click Delete"), as Playwright's dialog handler has
+it: with no dialog open, the answer is armed, and the next dialog gets it
+the moment it opens. A dialog that opens outside an action (from a timer,
+while the page is read) with no answer armed is dismissed at once, and so is
+one that the next step does not answer: nothing is left to hang the page.
 """
 
 from __future__ import annotations
@@ -25,12 +28,22 @@ class SeenDialog:
     outcome: str = "open"  # "open", "accepted", "dismissed"
 
 
+@dataclass
+class ArmedAnswer:
+    """An answer given before its dialog opened, and the step that gave it."""
+
+    accept: bool
+    step: str
+    location: str | None
+
+
 class DialogWatcher:
     def __init__(self, page: Page):
         self._page = page
         self._open: Dialog | None = None
         self._opened: asyncio.Future | None = None  # settles when a dialog opens
         self._keep = False  # keep a new dialog open for the next step
+        self.armed: ArmedAnswer | None = None  # the answer for the next dialog
         self.seen: list[SeenDialog] = []
         page.on("dialog", self._on_dialog)
 
@@ -38,12 +51,21 @@ class DialogWatcher:
     def _on_dialog(self, dialog: Dialog) -> None:
         seen = SeenDialog(dialog.type, dialog.message)
         self.seen.append(seen)
+        if self.armed is not None:
+            armed, self.armed = self.armed, None
+            _answer(dialog, seen, armed.accept)
+            self._settle()
+            return
         if self._keep and self._open is None:
             self._open = dialog
-            if self._opened is not None and not self._opened.done():
-                self._opened.set_result(None)
+            self._settle()
             return
         _answer(dialog, seen, accept=False)
+
+    def _settle(self) -> None:
+        """A dialog opened: whoever waits for one may go on."""
+        if self._opened is not None and not self._opened.done():
+            self._opened.set_result(None)
 
     @property
     def open_dialog(self) -> SeenDialog | None:
@@ -63,19 +85,25 @@ class DialogWatcher:
             return None
         return self.answer(accept=False)
 
+    def arm(self, answer: ArmedAnswer) -> None:
+        """Gives the next dialog this answer when it opens."""
+        self.armed = answer
+
     def wait_for_dialog(self, timeout_s: float) -> bool:
-        """Waits until a dialog is open; False when none opened in time."""
+        """Waits until a dialog opens (it stays open, unless an answer is
+        armed); False when none opened in time."""
         if self._open is not None:
             return True
         loop = self._page._loop  # the sync API's event loop
         self._opened = loop.create_future()
         self._keep = True
+        seen_before = len(self.seen)
         try:
             _wait_first(self._page, [self._opened], timeout_s)
         finally:
             self._keep = False
             self._opened = None
-        return self._open is not None
+        return len(self.seen) > seen_before
 
     def perform(self, target: Any, method: str, *args: Any, **kwargs: Any) -> Any:
         """Calls `target.method(*args, **kwargs)` of the sync API and returns

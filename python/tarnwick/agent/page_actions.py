@@ -11,7 +11,7 @@ from urllib.parse import urljoin, urlsplit
 from playwright.sync_api import Error, Page, TimeoutError
 
 from tarnwick.agent.actions import ActionProblem
-from tarnwick.agent.dialogs import DialogWatcher, SeenDialog
+from tarnwick.agent.dialogs import ArmedAnswer, DialogWatcher, SeenDialog
 from tarnwick.agent.waiting import Deadline
 
 PAGE_ACTIONS = frozenset(
@@ -114,24 +114,35 @@ def wait(page: Page, milliseconds: str, validation_issue: str | None) -> str:
     return f"waited {int(milliseconds)} ms"
 
 
-def answer_dialog(dialogs: DialogWatcher, accept: bool, deadline: Deadline) -> str:
-    if not dialogs.wait_for_dialog(deadline.remaining()):
-        raise ActionProblem(f"no dialog opened within {deadline.seconds:g} s")
-    seen = dialogs.answer(accept)
-    return f'{seen.outcome} {seen.type} "{seen.message}"'
+def answer_dialog(dialogs: DialogWatcher, answer: ArmedAnswer, deadline: Deadline) -> str:
+    """Answers the open dialog; with none open, arms the answer for the next
+    one (a step written before the action that opens it)."""
+    if dialogs.open_dialog is not None:
+        seen = dialogs.answer(answer.accept)
+        return f'{seen.outcome} {seen.type} "{seen.message}"'
+    earlier = dialogs.armed
+    if earlier is not None and not dialogs.wait_for_dialog(deadline.remaining()):
+        raise ActionProblem(f"the answer armed by {unused(earlier)} is still waiting for a dialog", final=True)
+    dialogs.arm(answer)
+    return f"will {'accept' if answer.accept else 'dismiss'} the next dialog"
+
+
+def unused(answer: ArmedAnswer) -> str:
+    """The step that armed an answer, as a failure names it."""
+    where = f" ({answer.location})" if answer.location else ""
+    return f'"{answer.step}"{where}'
 
 
 def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, deadline: Deadline) -> str:
     """The open dialog says `expected` (as part of its message, ignoring case
     and spacing); failing an open one, the last dialog since the step
-    numbered `since`, one that was answered without a step."""
+    numbered `since` (answered by an armed answer, or without a step);
+    failing that, the next dialog to open within the step's time."""
     seen: SeenDialog | None = dialogs.open_dialog
     if seen is None:
         recent = dialogs.seen[since:]
-        if recent:
-            seen = recent[-1]
-        elif dialogs.wait_for_dialog(deadline.remaining()):
-            seen = dialogs.open_dialog
+        if recent or dialogs.wait_for_dialog(deadline.remaining()):
+            seen = dialogs.seen[-1]
     if seen is None:
         raise ActionProblem(f"no dialog opened within {deadline.seconds:g} s")
     if _squeezed(expected) not in _squeezed(seen.message):

@@ -2,6 +2,8 @@
 
 from __future__ import annotations
 
+import os
+import sys
 from typing import Iterable, NamedTuple, Union
 
 
@@ -39,3 +41,18 @@ def split_steps(steps: str | Iterable[StepLike]) -> list[Step]:
     except TypeError:
         raise TypeError(f"steps must be str or an iterable of steps, not {type(steps).__name__}") from None
     return [as_step(s) for s in items]
+
+
+_PACKAGE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def caller_location() -> str | None:
+    """Where the test called the agent ("test_cart.py:12"): the nearest
+    frame outside the tarnwick package, for steps written in Python."""
+    frame = sys._getframe(1)
+    while frame is not None:
+        path = os.path.abspath(frame.f_code.co_filename)
+        if not path.startswith(_PACKAGE + os.sep):
+            return f"{os.path.basename(path)}:{frame.f_lineno}"
+        frame = frame.f_back
+    return None

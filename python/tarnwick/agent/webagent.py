@@ -18,7 +18,7 @@ from playwright.sync_api import Error as PlaywrightError
 from tarnwick.agent import page_actions
 from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
 from tarnwick.agent.checks import CHECK_ACTIONS, check
-from tarnwick.agent.dialogs import DialogWatcher
+from tarnwick.agent.dialogs import ArmedAnswer, DialogWatcher
 from tarnwick.agent.errors import StepFailed
 from tarnwick.agent.guard import OVERRUN, PROBE, PageStuck, answers, bounded
 from tarnwick.agent.intent import Intent, read_intent
@@ -30,7 +30,7 @@ from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
-from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
+from tarnwick.agent.steps import Step, StepLike, as_step, caller_location, split_steps
 from tarnwick.agent.waiting import Attempts, Deadline
 from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
@@ -134,7 +134,7 @@ class WebAgent:
         step = as_step(step)
         started = time.perf_counter()
         try:
-            done = self._run(step.text)
+            done = self._run(step)
         except _Failure as failure:
             reason = f"{step.location}: {failure}" if step.location else str(failure)
             wanted = self.screenshots and failure.pictured and self._context is not None
@@ -190,6 +190,26 @@ class WebAgent:
         except (PlaywrightError, ReadInterrupted) as e:
             return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
 
+    def finish(self) -> None:
+        """Ends the test's steps. An answer a dialog step armed that no
+        dialog has used yet gets the step's time to be used; unused then,
+        it fails the test as a step would, naming the step that armed it.
+        The plug-in calls this when a test's body has run."""
+        __tracebackhide__ = True
+        armed = self._dialogs.armed if self._context is not None else None
+        if armed is None:
+            return
+        started = time.perf_counter()
+        with contextlib.suppress(PlaywrightError):
+            self._dialogs.wait_for_dialog(self.options.timeout)
+        if self._dialogs.armed is not armed:
+            return
+        self._dialogs.armed = None
+        step = Step(armed.step, armed.location)
+        reason = f"no dialog opened to use the answer armed by {page_actions.unused(armed)}"
+        self._record(step, FAILED, reason, started, None, None)
+        raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location)
+
     def close(self) -> None:
         """Closes the agent's browser context; calling it again does nothing.
         The recorded steps stay readable."""
@@ -204,7 +224,8 @@ class WebAgent:
 
     # -- the road of one step ----------------------------------------------
 
-    def _run(self, text: str) -> _Done:
+    def _run(self, step: Step) -> _Done:
+        text = step.text
         if self._context is None:
             raise _Failure("the agent is closed")
         try:
@@ -222,7 +243,7 @@ class WebAgent:
                 # browser keeps answering: its finding is what to report.
                 with bounded(limit, patient=lambda: tries.finished == 0):
                     if action in DIALOG_ACTIONS:
-                        return self._dialog_step(instruction, deadline)
+                        return self._dialog_step(step, instruction, deadline)
                     unanswered = self._dialogs.dismiss_open()
                     if action in PAGE_ACTIONS:
                         done = self._page_step(text, instruction, deadline)
@@ -344,7 +365,7 @@ class WebAgent:
         except ActionProblem as p:
             raise _Failure(str(p)) from None
 
-    def _dialog_step(self, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
+    def _dialog_step(self, step: Step, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         action = instruction["action"]
         self._reader.forget()
         try:
@@ -353,7 +374,8 @@ class WebAgent:
                     self._dialogs, instruction["value"] or "", self._dialog_mark, deadline
                 )
             else:
-                message = page_actions.answer_dialog(self._dialogs, action == "accept_dialog", deadline)
+                answer = ArmedAnswer(action == "accept_dialog", step.text, step.location or caller_location())
+                message = page_actions.answer_dialog(self._dialogs, answer, deadline)
         except ActionProblem as p:
             raise _Failure(str(p)) from None
         finally:

@@ -109,6 +109,17 @@ def pytest_unconfigure(config):
         set_run_overrides(**outer)
 
 
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_call(item):
+    # A test's steps end with its body: an agent's unfinished business (a
+    # dialog answer armed that no dialog used) fails the test.
+    result = yield
+    agent = getattr(item, "funcargs", {}).get("agent")
+    if isinstance(agent, WebAgent):
+        agent.finish()
+    return result
+
+
 @pytest.fixture
 def agent(request):
     """A fresh WebAgent for the test, built from the project configuration."""
