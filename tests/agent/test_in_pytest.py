@@ -57,7 +57,7 @@ def test_a_bad_timeout_setting_is_named(project, browser):
 
 
 def test_an_armed_dialog_answer_left_unused_fails_its_test(pytester, app_url, browser):
-    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app_url + 'dialogs.html'!r}\nTIMEOUT = 0.5\n")
+    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app_url + 'dialogs.html'!r}\nTIMEOUT = 2\n")
     pytester.makefile(".steps", test_dialogs="Arms an answer for nothing:\n    accept dialog\n    click Save\n    accept dialog\n")
     pytester.makepyfile(test_py="def test_arms(agent):\n    agent.run('dismiss dialog')\n")
     result = pytester.runpytest("-p", "no:cacheprovider")

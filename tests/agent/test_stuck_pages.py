@@ -60,3 +60,15 @@ def test_a_step_that_runs_out_of_time_on_a_busy_machine_says_what_it_found(open_
             with pytest.raises(StepFailed) as failure:
                 agent.run("click Chekout")
             assert 'no element matches "Chekout"; nearest: button "Checkout" (waited 1 s)' in str(failure.value)
+
+
+@pytest.mark.parametrize("every", [20, 250])
+def test_a_page_that_reloads_itself_is_read_between_two_of_its_loads(open_agent, every):
+    # Every load shows the button; a read of one whole document is there
+    # to be had, however soon the next load replaces it.
+    agent = open_agent(f"reloading.html?every={every}", timeout=10)
+    said = agent.explain("click Refresh now")
+    assert said["level"] == "text" and said["element"]["text"] == "Refresh now", said["reason"]
+    agent.run('verify "Refresh now" is present')
+    if every >= 250:
+        agent.run("click Refresh now")

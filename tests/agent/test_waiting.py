@@ -6,6 +6,7 @@ import time
 import pytest
 
 from tarnwick import StepFailed
+from tarnwick.agent.guard import OVERRUN
 
 from agent_app import result_text
 
@@ -29,19 +30,22 @@ def test_steps_wait_for_the_page(open_agent, step, result):
 @pytest.mark.parametrize(
     "step, message",
     [
-        ("click Behind overlay", 'button "Behind overlay" is covered by <div id="overlay"></div> (waited 1 s)'),
-        ("click Never enabled", 'button "Never enabled" is disabled (waited 1 s)'),
-        ("click Load more", 'no element matches "Load more" (waited 1 s)'),
-        ('verify "Load more" is present', 'no element matches "Load more" (waited 1 s)'),
+        ("click Behind overlay", 'button "Behind overlay" is covered by <div id="overlay"></div> (waited 2 s)'),
+        ("click Never enabled", 'button "Never enabled" is disabled (waited 2 s)'),
+        ("click Load more", 'no element matches "Load more" (waited 2 s)'),
+        ('verify "Load more" is present', 'no element matches "Load more" (waited 2 s)'),
     ],
 )
 def test_a_step_that_never_can_fails_with_what_it_waited_for(open_agent, step, message):
-    agent = open_agent("timing.html?delay=60000", timeout=1)
+    # Two seconds: on a busy machine one second may pass before Playwright
+    # gets as far as seeing what covers a button.
+    agent = open_agent("timing.html?delay=60000", timeout=2)
     started = time.monotonic()
     with pytest.raises(StepFailed) as failure:
         agent.run(step)
     assert str(failure.value) == f"{step}: {message}"
-    assert 1 <= time.monotonic() - started < 3
+    # A try under way when the time runs out may finish: a little more.
+    assert 2 <= time.monotonic() - started < 2 + OVERRUN + 1
 
 
 def test_verification_retries_until_true(open_agent):

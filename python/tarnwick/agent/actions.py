@@ -24,11 +24,13 @@ class Stale(Exception):
 
 class ActionProblem(Exception):
     """The action could not be done (yet); the message says why.
-    `final` problems are not retried."""
+    `final` problems are not retried; a `vague` one says only that time ran
+    out before Playwright learned why (a short try on a busy machine)."""
 
-    def __init__(self, message: str, final: bool = False):
+    def __init__(self, message: str, final: bool = False, vague: bool = False):
         super().__init__(message)
         self.final = final
+        self.vague = vague
 
 
 def element_of(page: Page, choice: Choice) -> ElementHandle:
@@ -73,7 +75,8 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
             # The click (or key press) happened; only the navigation it
             # started outlasted the step. The next step's read waits for it.
             return None
-        raise ActionProblem(_why_not_actionable(e, choice)) from None
+        why = _why_not_actionable(e, choice)
+        raise ActionProblem(why or f"{choice.label} did not become ready in time", vague=why is None) from None
     except Error as e:
         message = str(e)
         if "not attached" in message or "Execution context was destroyed" in message:
@@ -144,8 +147,8 @@ _ACTION_DONE = re.compile(r"- \w+ action done")
 _INTERCEPTS = re.compile(r"(<.*?>.*?) intercepts pointer events")
 
 
-def _why_not_actionable(error: TimeoutError, choice: Choice) -> str:
-    """The last reason Playwright's call log gives for not acting."""
+def _why_not_actionable(error: TimeoutError, choice: Choice) -> str | None:
+    """The last reason Playwright's call log gives for not acting, if any."""
     log = str(error)
     name = choice.label
     covered = _INTERCEPTS.findall(log)
@@ -160,7 +163,7 @@ def _why_not_actionable(error: TimeoutError, choice: Choice) -> str:
     ):
         if marker in log:
             return f"{name} {reason}"
-    return f"{name} did not become ready in time"
+    return None
 
 
 def _first_line(message: str) -> str:

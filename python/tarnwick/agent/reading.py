@@ -90,11 +90,17 @@ class PageReader:
         frames = [f for f in self._page.frames if not f.is_detached()]
         reads: list[_FrameRead] = []
         changed: set[Frame] = set()
+        bulk = settings.read_mode() == "bulk"
         for frame in frames:
             answered()
             parent = frame.parent_frame
-            state = self._check(frame)
             last = self._last.get(frame)
+            if last is None and bulk:
+                # Nothing to reuse: the one-call read tells the state itself.
+                changed.add(frame)
+                reads.append(self._read_frame(frame, None))
+                continue
+            state = self._check(frame)
             if parent in changed or last is None or state is None or last.state != state or not _settled(state):
                 changed.add(frame)
                 reads.append(self._read_frame(frame, state))
@@ -118,17 +124,32 @@ class PageReader:
                 state = frame.evaluate(_CHECK)
             return state
         except Error as e:
-            if frame.is_detached() or "destroyed" in str(e) or "navigat" in str(e):
+            if frame.is_detached() or _replaced(e):
                 raise ReadInterrupted(str(e)) from None
             return None
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
-        # A Frame answers everything the reader asks of a Page.
-        elements, texts = DOMParser(cast(Page, frame)).extract_interactable_elements()
-        # A document replaced during the read (its watcher's token changed)
-        # may have answered half for the old, half for the new one.
-        if state is not None and (self._check(frame) or [None])[0] != state[0]:
-            raise ReadInterrupted(f"the document of {frame.url} was replaced during the read")
+        try:
+            if settings.read_mode() == "bulk":
+                # One call reads one document, and says which.
+                one = _OneCall(frame)
+                elements, texts = DOMParser(cast(Page, one)).extract_interactable_elements()
+                if one.state is None and self._check(frame) is not None:
+                    # A document the init scripts missed has its watcher now:
+                    # read it again, so that what it counts starts with the read.
+                    elements, texts = DOMParser(cast(Page, one)).extract_interactable_elements()
+                state = one.state
+            else:
+                # A Frame answers everything the reader asks of a Page.
+                elements, texts = DOMParser(cast(Page, frame)).extract_interactable_elements()
+                # A document replaced during the read (its watcher's token
+                # changed) may have answered half for the old, half for the new.
+                if state is not None and (self._check(frame) or [None])[0] != state[0]:
+                    raise ReadInterrupted(f"the document of {frame.url} was replaced during the read")
+        except Error as e:
+            if frame.is_detached() or _replaced(e):
+                raise ReadInterrupted(str(e)) from None
+            raise
         if frame.parent_frame is not None:
             self._place(frame, [*elements, *texts])
         return _FrameRead(frame, state, elements, texts)
@@ -149,6 +170,38 @@ class PageReader:
             if bb:
                 bb["x"] += box["x"] + dx
                 bb["y"] += box["y"] + dy
+
+
+def _replaced(error: Error) -> bool:
+    """Whether a call failed because a navigation replaced the document."""
+    return "destroyed" in str(error) or "navigat" in str(error)
+
+
+class _OneCall:
+    """A frame whose one-call page read also returns the watcher's state in
+    the same call: the records and the state come from one document, however
+    soon the page replaces it (a page that reloads itself every few
+    milliseconds is still read whole, between two of its loads)."""
+
+    def __init__(self, frame: Frame):
+        self._frame = frame
+        self.state: list | None = None
+
+    def evaluate(self, script: str) -> object:
+        both = (
+            "() => { const check = window.__tarnwickWatch; const state = check ? check() : null;"
+            f" return [state, ({script})()]; }}"
+        )
+        answer = self._frame.evaluate(both)
+        if not (isinstance(answer, list) and len(answer) == 2):
+            # A page that broke what Playwright's evaluate relies on answers
+            # null; the reader says so when it gets no JSON text.
+            return None
+        self.state = answer[0]
+        return answer[1]
+
+    def __getattr__(self, name: str) -> object:
+        return getattr(self._frame, name)
 
 
 def _settled(state: list) -> bool:

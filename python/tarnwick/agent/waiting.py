@@ -60,11 +60,17 @@ class Attempts:
         self.finished = 0  # tries that came to an end
         self.problem = ""  # why the last of them failed
         self.level: str | None = None  # the resolver that answered it
+        self._hurry = False
 
     def failed(self, problem: str, level: str | None = None) -> None:
         self.finished += 1
         self.problem, self.level = problem, level
         answered()
+
+    def hurry(self) -> None:
+        """The next try starts at once: the page just replaced its document
+        (a navigation, a reload), and the new one is there to be read."""
+        self._hurry = True
 
     def __iter__(self) -> Iterator[int]:
         n = 0
@@ -73,6 +79,9 @@ class Attempts:
             n += 1
             if self.deadline.expired():
                 return
+            if self._hurry:
+                self._hurry = False
+                continue
             pause = min(_PAUSES[min(n, len(_PAUSES)) - 1], self.deadline.remaining())
             self._page.wait_for_timeout(pause * 1000)
 

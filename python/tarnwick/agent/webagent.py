@@ -277,9 +277,11 @@ class WebAgent:
             return int(target) / 1000 + self.options.timeout + OVERRUN
         return self.options.timeout + OVERRUN
 
-    def _read(self, deadline: Deadline) -> PageRead | str:
+    def _read(self, tries: Attempts) -> PageRead | str:
         """The page read, or why it could not be read this time. A document
-        still being parsed (just after a navigation) is waited for first."""
+        still being parsed (just after a navigation) is waited for first; a
+        document replaced during the read is read again at once."""
+        deadline = tries.deadline
         try:
             self.page.wait_for_load_state("domcontentloaded", timeout=deadline.ms(0.001))
         except PlaywrightError as e:
@@ -289,6 +291,7 @@ class WebAgent:
         try:
             return self._reader.read()
         except ReadInterrupted as e:
+            tries.hurry()
             return f"the page changed while it was read ({e})"
         except PlaywrightError as e:
             if _closed_page(e):
@@ -302,7 +305,7 @@ class WebAgent:
         read of the half-loaded one would explain a page nobody sees."""
         tries = Attempts(self.page, Deadline(self.options.timeout))
         for _ in tries:
-            outcome = self._read(tries.deadline)
+            outcome = self._read(tries)
             if not isinstance(outcome, str):
                 return outcome
             tries.failed(outcome)
@@ -311,7 +314,7 @@ class WebAgent:
     def _element_step(self, intent: Intent, instruction: ParsedInstruction, tries: Attempts) -> _Done:
         deadline = tries.deadline
         for _ in tries:
-            outcome = self._read(deadline)
+            outcome = self._read(tries)
             if isinstance(outcome, str):
                 tries.failed(outcome, tries.level)
                 continue
@@ -326,10 +329,16 @@ class WebAgent:
             except Stale:
                 self._reader.forget()
                 tries.failed(f"{choice.label} disappeared from the page", choice.level)
+                tries.hurry()
                 continue
             except ActionProblem as p:
                 self._reader.forget()  # a half-done action may have changed the page
-                tries.failed(str(p), choice.level)
+                # A try that learned nothing new keeps what an earlier one
+                # found out about the same element ("is covered by …").
+                if not (p.vague and tries.problem.startswith(choice.label)):
+                    tries.failed(str(p), choice.level)
+                else:
+                    tries.failed(tries.problem, tries.level)
                 if p.final:
                     raise _Failure(str(p), choice.level) from None
                 continue
@@ -340,7 +349,7 @@ class WebAgent:
 
     def _check_step(self, intent: Intent, instruction: ParsedInstruction, tries: Attempts) -> _Done:
         for _ in tries:
-            read = self._read(tries.deadline)
+            read = self._read(tries)
             if isinstance(read, str):
                 tries.failed(read, tries.level)
                 continue
