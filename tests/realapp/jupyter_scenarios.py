@@ -14,10 +14,11 @@ from jupyter_site import JupyterSite as SITE  # noqa: F401
 
 LAUNCHER = "/lab?reset"
 WEATHER = "/lab/tree/Weather.ipynb?reset"
-# The app is up when the file browser lists the project, or the notebook
-# shows its cells.
-LISTED = ".jp-DirListing-item"
-CELLS = ".jp-Notebook .jp-Cell"
+# The app is up once its splash screen is gone and the launcher, or the
+# notebook's cells, are shown: the file list comes earlier, while the app
+# is still busy restoring its layout.
+LISTED = "body:not(:has(#jupyterlab-splash)) .jp-LauncherCard"
+CELLS = "body:not(:has(#jupyterlab-splash)) .jp-Notebook .jp-Cell"
 
 
 def toolbar_button(title: str) -> str:
