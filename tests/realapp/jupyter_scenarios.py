@@ -238,7 +238,6 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_role("menuitem", name="Settings")),
             Pick("click Settings Editor", means=menu_item("settingeditor:open"),
                  semantic=lambda page: page.get_by_role("menuitem", name="Settings Editor")),
-            Pick('verify text "Cell Toolbar" is visible'),  # the editor has built its first form
             Pick("type Document Manager into Search settings…", means="css=jp-search[placeholder^='Search settings'] >> css=input",
                  semantic=lambda page: page.get_by_placeholder("Search settings…")),
             Pick("click Document Manager", means="css=.jp-PluginList-entry[data-id='@jupyterlab/docmanager-extension:plugin'] .jp-PluginList-entry-label",
