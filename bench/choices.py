@@ -19,6 +19,7 @@ import importlib
 import pathlib
 import sys
 import tempfile
+import time
 from collections import Counter
 from typing import Any
 
@@ -26,7 +27,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 REALAPP = HERE.parent / "tests" / "realapp"
 sys.path.insert(0, str(REALAPP))
 
-from choices import Pick, Scenario  # noqa: E402
+from playwright.sync_api import TimeoutError as PlaywrightTimeout  # noqa: E402
+
+from choices import Pick, Scenario, wait_until_ready  # noqa: E402
 
 from tarnwick import WebAgent  # noqa: E402
 from tarnwick.agent.scripts import page_script  # noqa: E402
@@ -40,18 +43,36 @@ def _same(page: Any, a: Any, b: Any) -> bool:
     return bool(page.evaluate("([a, b]) => a === b", [a, b]))
 
 
-def _meant(page: Any, pick: Pick) -> Any:
-    handles = page.locator(pick.means).element_handles()
+def _meant(page: Any, pick: Pick, seconds: float) -> Any:
+    # A single-page app may show the element a moment after the step
+    # before it: as a person waits for it, so does the benchmark.
+    locator = page.locator(pick.means)
+    try:
+        locator.first.wait_for(state="attached", timeout=seconds * 1000)
+    except PlaywrightTimeout:
+        pass
+    handles = locator.element_handles()
     if len(handles) != 1:
         raise SystemExit(f"table error: {pick.means!r} ({pick.step!r}) finds {len(handles)} elements, not one")
     return handles[0]
 
 
-def _agent_right(agent: Any, pick: Pick, meant: Any) -> tuple[bool, str]:
-    said = agent.explain(pick.step)
-    if meant is None:  # a check
+def _check_answer(agent: Any, pick: Pick) -> tuple[bool, str]:
+    """A check's answer as `run` gives it: asked again while the page
+    settles, until it agrees with the person or the step's time is up."""
+    deadline = time.monotonic() + agent.options.timeout
+    while True:
+        said = agent.explain(pick.step)
         got = said.get("extracted") if isinstance(pick.reads, str) else said.get("verified")
-        return got == pick.reads, f"{got!r} ({said.get('reason')})"
+        if got == pick.reads or time.monotonic() > deadline:
+            return got == pick.reads, f"{got!r} ({said.get('reason')})"
+        time.sleep(0.1)
+
+
+def _agent_right(agent: Any, pick: Pick, meant: Any) -> tuple[bool, str]:
+    if meant is None:
+        return _check_answer(agent, pick)
+    said = agent.explain(pick.step)
     record = said.get("element")
     if not record:
         return False, f"nothing ({said.get('reason')})"
@@ -94,6 +115,7 @@ def measure(scenario: Scenario, url: str) -> list[tuple[Pick, bool, bool | None,
     rows = []
     agent = WebAgent(url=url.rstrip("/") + "/" + scenario.start.lstrip("/"), timeout=5)
     try:
+        wait_until_ready(agent, scenario)
         for step in scenario.before:
             agent.run(step)
         for pick in scenario.picks:
@@ -102,7 +124,7 @@ def measure(scenario: Scenario, url: str) -> list[tuple[Pick, bool, bool | None,
             if pick.means is None and pick.reads is None:
                 agent.run(pick.step)  # a page step: nothing to choose
                 continue
-            meant = _meant(agent.page, pick) if pick.means is not None else None
+            meant = _meant(agent.page, pick, agent.options.timeout) if pick.means is not None else None
             right, said = _agent_right(agent, pick, meant)
             semantic = _semantic_right(agent.page, pick, meant)
             rows.append((pick, right, semantic, said))

@@ -55,6 +55,15 @@ class Scenario:
     picks: tuple[Pick, ...]
     # Steps run before the scenario (signing in), not counted.
     before: tuple[str, ...] = ()
+    # A selector of what the application shows once it has started, for an
+    # app that builds its screen long after its page has loaded: waited for
+    # (as long as a page load may take) before the first step.
+    ready: str | None = None
+
+
+def wait_until_ready(agent: Any, scenario: Scenario) -> None:
+    if scenario.ready is not None:
+        agent.page.wait_for_selector(scenario.ready, timeout=agent.options.navigation_timeout * 1000)
 
 
 def run_scenario(agent: Any, scenario: Scenario) -> None:
@@ -62,6 +71,7 @@ def run_scenario(agent: Any, scenario: Scenario) -> None:
     a check a person answers False must fail, an extract must read what a
     person reads."""
     __tracebackhide__ = True
+    wait_until_ready(agent, scenario)
     for step in scenario.before:
         agent.run(step)
     for pick in scenario.picks:

@@ -1,0 +1,46 @@
+"""The agent on JupyterLab, a single-page app built on its own widget
+library: each scenario of the table in jupyter_scenarios.py run as its users
+would write it. A scenario that fails today says which class of miss stops
+it, and is expected to fail until that is fixed."""
+
+import pytest
+from choices import run_scenario
+from jupyter_scenarios import SCENARIOS
+
+from tarnwick import WebAgent
+
+FAILS_TODAY = {
+    "make a folder, sort and filter the file browser":
+        "class 6: a column header named by its kind",
+    "duplicate, rename and delete a file from its context menu":
+        "class 1: a menu item by its place below another",
+    "start a notebook from the File menu, change its cell and rename it":
+        "class 1: a submenu item; class 3: the editor; class 9: a select's hidden option read as shown",
+    "move a notebook's cells and follow its table of contents":
+        "class 5: an anchor shown twice",
+    "edit a text file and close it unsaved":
+        "class 3: the editor and a tab's close icon",
+    "change a setting in the settings editor":
+        "class 9: a number box's value beside its label",
+}
+assert set(FAILS_TODAY) <= {scenario.name for scenario in SCENARIOS}
+
+
+@pytest.mark.parametrize(
+    "scenario",
+    [
+        pytest.param(
+            scenario,
+            id=scenario.name.split(",")[0].replace(" ", "-"),
+            marks=[pytest.mark.xfail(strict=True, reason=FAILS_TODAY[scenario.name])]
+            if scenario.name in FAILS_TODAY else [],
+        )
+        for scenario in SCENARIOS
+    ],
+)
+def test_scenario(jupyter_site, scenario):
+    agent = WebAgent(url=jupyter_site.rstrip("/") + scenario.start, timeout=5)
+    try:
+        run_scenario(agent, scenario)
+    finally:
+        agent.close()
