@@ -121,7 +121,7 @@ SCENARIOS = [
         before=SIGN_IN,
     ),
     Scenario(
-        "choose an image and a document for a page, then feature it",
+        "choose an image for a page, then feature it",
         "pages/3/edit/",
         (
             Pick("verify text below Intro is Bulbs, seeds and the first beds of the year.", reads=True, kind=9,
@@ -167,7 +167,8 @@ SCENARIOS = [
             Pick("click List layout", means="css=input[name=layout][value=list]",
                  by_hand=_click_then_wait_for("#listing-results th:has-text('Collection')"),
                  semantic=lambda page: page.get_by_role("radio", name="List layout")),
-            Pick('verify text "Oldest" is visible', reads=False,
+            # "Oldest" is one of the dropdown's options, hidden while it shows "Newest".
+            Pick('verify text "Oldest" is visible', reads=False, kind=9,
                  semantic=lambda page: page.get_by_text("Oldest").is_visible()),
             Pick("select Oldest from the dropdown", means="css=select[name=ordering]", kind=6,
                  by_hand=_click_then_wait_for("#listing-results tbody tr:first-child a:text-is('Red tulips')",
@@ -219,7 +220,8 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_role("button", name="Settings")),
             Pick("click Shop settings", means="css=aside a[href$='/shopsettings/']",
                  semantic=lambda page: page.get_by_role("link", name="Shop settings")),
-            Pick("click Open on sundays switch", means="css=#id_open_on_sundays", by_hand=_flip_switch,
+            # Named right, but the drawn switch covers the input that is clicked.
+            Pick("click Open on sundays switch", means="css=#id_open_on_sundays", by_hand=_flip_switch, kind=3,
                  semantic=lambda page: page.get_by_role("checkbox", name="Open on sundays")),
             Pick("click the switch below Show the banner", means="css=#id_show_banner", by_hand=_flip_switch, kind=1,
                  semantic=lambda page: page.get_by_role("checkbox", name="Show the banner")),
