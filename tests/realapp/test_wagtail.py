@@ -9,7 +9,9 @@ from tarnwick import WebAgent
 from wagtail_scenarios import SCENARIOS
 
 # Scenarios with a step that the agent gets wrong today, and which. Strict:
-# when a fix makes one pass, the mark must go.
+# when a fix makes one pass, the mark must go. Such a scenario may fail only
+# at a step that carries the class of its miss in the table; failing at any
+# other step (the site down, a step that worked) is an error, not expected.
 FAILS_TODAY = {
     "read the page listing and publish a draft from the bulk actions":
         "class 4: the status cell's screen-reader text is read as the value below Status",
@@ -35,7 +37,7 @@ FAILS_TODAY = {
 def _cases():
     for scenario in SCENARIOS:
         reason = FAILS_TODAY.get(scenario.name)
-        marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
+        marks = [pytest.mark.xfail(strict=True, reason=reason, raises=AssertionError)] if reason else []
         yield pytest.param(scenario, marks=marks, id=scenario.name.replace(" ", "-"))
 
 
@@ -44,5 +46,10 @@ def test_scenario(wagtail_admin, scenario):
     agent = WebAgent(url=wagtail_admin + scenario.start, timeout=5)
     try:
         run_scenario(agent, scenario)
+    except AssertionError as failure:
+        missed = [pick.step for pick in scenario.picks if pick.kind is not None]
+        if not any(str(failure).startswith(f"{step}:") or repr(step) in str(failure) for step in missed):
+            raise RuntimeError(f"failed at a step without a known miss: {failure}") from failure
+        raise
     finally:
         agent.close()
