@@ -13,6 +13,12 @@ SIGN_IN = (f"type {ADMIN_USER} into Username", f"type {ADMIN_PASSWORD} into Pass
            'verify text "Ada" is visible')
 
 
+def _sees(text, reads=True, kind=None):
+    """A check that a text is on the screen."""
+    return Pick(f'verify text "{text}" is visible', reads=reads, kind=kind,
+                semantic=lambda page: page.get_by_text(text).is_visible())
+
+
 def _row(page, name):
     return page.get_by_role("row").filter(has=page.get_by_role("link", name=name, exact=True))
 
@@ -23,6 +29,10 @@ def _first_in_column(page, header, text):
     headers = [h.inner_text().strip() for h in page.get_by_role("columnheader").all()]
     column = next(n for n, h in enumerate(headers) if h.startswith(header))
     return text in page.get_by_role("row").nth(1).get_by_role("cell").nth(column).inner_text()
+
+
+def _hero_image(page):
+    return page.get_by_role("region", name="Hero image")
 
 
 def _in_row(page, name, text):
@@ -63,16 +73,13 @@ SCENARIOS = [
             Pick("click the checkbox left of Winter pruning",
                  means="css=tr:has(#page_5_title) input.bulk-action-checkbox",
                  semantic=lambda page: _row(page, "Winter pruning").get_by_role("checkbox")),
-            Pick('verify text "1 page selected" is visible', reads=True,
-                 semantic=lambda page: page.get_by_text("1 page selected").is_visible()),
+            _sees("1 page selected"),
             Pick("click Publish", means="css=a.bulk-action-btn[href$='/publish/']",
                  semantic=lambda page: page.get_by_role("link", name="Publish selected pages", exact=True)),
             Pick("click Yes, publish", means="css=main form button[type=submit]",
                  semantic=lambda page: page.get_by_role("button", name="Yes, publish")),
-            Pick('verify text "1 page has been published" is visible', reads=True,
-                 semantic=lambda page: page.get_by_text("1 page has been published").is_visible()),
-            Pick('verify text "DRAFT" is visible', reads=False,
-                 semantic=lambda page: page.get_by_text("DRAFT", exact=True).is_visible()),
+            _sees("1 page has been published"),
+            _sees("DRAFT", reads=False),
         ),
         before=SIGN_IN,
     ),
@@ -111,12 +118,12 @@ SCENARIOS = [
                  means="css=#panel-child-content-body-section [contenteditable=true]",
                  semantic=lambda page: page.get_by_role("region", name="Body").get_by_role("textbox"),
                  by_hand=_write_in_editor),
-            Pick("click the button right of Save draft", means="css=nav[aria-label='Actions (footer)'] button.w-dropdown__toggle",
+            Pick("click the button right of Save draft",
+                 means="css=nav[aria-label='Actions (footer)'] button.w-dropdown__toggle",
                  semantic=lambda page: page.get_by_role("button", name="More actions")),
             Pick("click Publish", means="css=nav[aria-label='Actions (footer)'] button[name=action-publish]",
                  semantic=lambda page: page.get_by_role("button", name="Publish", exact=True)),
-            Pick("verify text \"Page 'Autumn leaves' created and published.\" is visible", reads=True,
-                 semantic=lambda page: page.get_by_text("Page 'Autumn leaves' created and published.").is_visible()),
+            _sees("Page 'Autumn leaves' created and published."),
         ),
         before=SIGN_IN,
     ),
@@ -137,9 +144,10 @@ SCENARIOS = [
                  by_hand=_click_then_wait_for("#id_hero_image-title:text-is('Blue pond')"),
                  semantic=lambda page: page.get_by_role("link", name="Blue pond")),
             Pick("verify text below Hero image is Blue pond", reads=True, kind=4,
-                 semantic=lambda page: page.get_by_role("region", name="Hero image").get_by_text("Blue pond").is_visible()),
-            Pick("click the ⋯ button next to Blue pond", kind=3, means="css=#id_hero_image-chooser button.w-dropdown__toggle",
-                 semantic=lambda page: page.get_by_role("region", name="Hero image").get_by_role("button", name="Actions")),
+                 semantic=lambda page: _hero_image(page).get_by_text("Blue pond").is_visible()),
+            Pick("click the ⋯ button next to Blue pond", kind=3,
+                 means="css=#id_hero_image-chooser button.w-dropdown__toggle",
+                 semantic=lambda page: _hero_image(page).get_by_role("button", name="Actions")),
             Pick("click Change image", by_hand=_click_then_wait_for(".modal a[title='Red tulips']"),
                  means="css=button[data-chooser-action-choose][aria-describedby=id_hero_image-title]",
                  semantic=lambda page: page.get_by_role("button", name="Change image")),
@@ -155,8 +163,7 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_label("Slug").input_value() == "spring-planting"),
             Pick("click Save draft", means="css=nav[aria-label='Actions (footer)'] button.action-save",
                  semantic=lambda page: page.get_by_role("button", name="Save draft")),
-            Pick("verify text \"Page 'Spring planting' has been updated.\" is visible", reads=True,
-                 semantic=lambda page: page.get_by_text("Page 'Spring planting' has been updated.").is_visible()),
+            _sees("Page 'Spring planting' has been updated."),
         ),
         before=SIGN_IN,
     ),
@@ -168,8 +175,7 @@ SCENARIOS = [
                  by_hand=_click_then_wait_for("#listing-results th:has-text('Collection')"),
                  semantic=lambda page: page.get_by_role("radio", name="List layout")),
             # "Oldest" is one of the dropdown's options, hidden while it shows "Newest".
-            Pick('verify text "Oldest" is visible', reads=False, kind=9,
-                 semantic=lambda page: page.get_by_text("Oldest").is_visible()),
+            _sees("Oldest", reads=False, kind=9),
             Pick("select Oldest from the dropdown", means="css=select[name=ordering]", kind=6,
                  by_hand=_click_then_wait_for("#listing-results tbody tr:first-child a:text-is('Red tulips')",
                                               lambda locator: locator.select_option(label="Oldest")),
@@ -181,8 +187,7 @@ SCENARIOS = [
             Pick("click the checkbox left of Green hedge",
                  means="css=input.bulk-action-checkbox[data-object-id='3']",
                  semantic=lambda page: page.get_by_role("row", name="Green hedge").get_by_role("checkbox")),
-            Pick('verify text "2 images selected" is visible', reads=True,
-                 semantic=lambda page: page.get_by_text("2 images selected").is_visible()),
+            _sees("2 images selected"),
             Pick("click Add tags", means="css=a.bulk-action-btn[href*='add_tags']",
                  semantic=lambda page: page.get_by_role("link", name="Add tags")),
         ),
@@ -233,8 +238,7 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_role("textbox", name="Phone number").input_value() == "555-0199"),
             Pick("click Save", means="css=footer button[type=submit]",
                  semantic=lambda page: page.get_by_role("button", name="Save")),
-            Pick("verify text \"Shop settings updated.\" is visible", reads=True,
-                 semantic=lambda page: page.get_by_text("Shop settings updated.").is_visible()),
+            _sees("Shop settings updated."),
         ),
         before=SIGN_IN,
     ),
@@ -246,7 +250,8 @@ SCENARIOS = [
                  semantic=lambda page: _in_row(page, "Ada Admin", "Admin")),
             Pick("verify text next to Nora Green is milo", reads=False,
                  semantic=lambda page: _in_row(page, "Nora Green", "milo")),
-            Pick("click the ⋯ button next to Milo Stone", kind=3, means="css=button[aria-label=\"More options for 'milo'\"]",
+            Pick("click the ⋯ button next to Milo Stone", kind=3,
+                 means="css=button[aria-label=\"More options for 'milo'\"]",
                  semantic=lambda page: _row(page, "Milo Stone").get_by_role("button")),
             Pick("click Edit", means="css=tr:has(a:text-is('Milo Stone')) .w-dropdown__content a[href$='/edit/3/']",
                  semantic=lambda page: _row(page, "Milo Stone").get_by_role("link", name="Edit", exact=True)),
@@ -256,8 +261,7 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_label("Editors")),
             Pick("click Save", means="css=footer button[type=submit]",
                  semantic=lambda page: page.get_by_role("button", name="Save")),
-            Pick("verify text \"User 'milo' updated.\" is visible", reads=True,
-                 semantic=lambda page: page.get_by_text("User 'milo' updated.").is_visible()),
+            _sees("User 'milo' updated."),
         ),
         before=SIGN_IN,
     ),
@@ -278,8 +282,7 @@ SCENARIOS = [
                  semantic=lambda page: page.get_by_role("button", name="More options for 'Pond opening'")),
             Pick("click View live", means="css=a[href='/garden-news/pond-opening/']:has-text('View live')",
                  semantic=lambda page: page.get_by_role("link", name="View live")),
-            Pick('verify text "The new pond opens in May." is visible', reads=True,
-                 semantic=lambda page: page.get_by_text("The new pond opens in May.").is_visible()),
+            _sees("The new pond opens in May."),
         ),
         before=SIGN_IN,
     ),
