@@ -179,6 +179,8 @@ class WagtailSite:
             if self._process.poll() is not None:
                 break
         log = (folder / "server.log").read_text(errors="replace")[-3000:]
+        if self._process.poll() is not None:
+            raise RuntimeError(f"wagtail stopped before serving (exit code {self._process.returncode}):\n{log}")
         raise RuntimeError(f"wagtail did not start within {START_TIMEOUT} s:\n{log}")
 
     def close(self) -> None:
