@@ -21,6 +21,8 @@ import select
 import subprocess
 import sys
 import time
+import urllib.error
+import urllib.request
 
 ADMIN_USER, ADMIN_PASSWORD = "admin", "secret-pass-1"
 # The first start migrates Wagtail's database (minutes on a busy machine);
@@ -160,16 +162,16 @@ class WagtailSite:
             [sys.executable, "-m", "wagtail_server"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
             stderr=self._log, env=env, cwd=folder,
         )
+        deadline = time.monotonic() + START_TIMEOUT
         try:
-            port = self._wait_for_port(folder)
+            self.url = f"http://127.0.0.1:{self._wait_for_port(folder, deadline)}/admin/"
+            self._wait_for_sign_in_page(deadline)
         except BaseException:
             self.close()
             raise
-        self.url = f"http://127.0.0.1:{port}/admin/"
 
-    def _wait_for_port(self, folder: pathlib.Path) -> int:
+    def _wait_for_port(self, folder: pathlib.Path, deadline: float) -> int:
         assert self._process.stdout is not None
-        deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             ready, _, _ = select.select([self._process.stdout], [], [], 0.2)
             if ready:
@@ -182,6 +184,21 @@ class WagtailSite:
         if self._process.poll() is not None:
             raise RuntimeError(f"wagtail stopped before serving (exit code {self._process.returncode}):\n{log}")
         raise RuntimeError(f"wagtail did not start within {START_TIMEOUT} s:\n{log}")
+
+    def _wait_for_sign_in_page(self, deadline: float) -> None:
+        """Until the sign-in page answers; the first answer also renders
+        the admin's templates once, which would otherwise slow the first
+        step of the first test."""
+        while True:
+            try:
+                with urllib.request.urlopen(self.url + "login/", timeout=max(1.0, deadline - time.monotonic())):
+                    return
+            except urllib.error.HTTPError as e:
+                raise RuntimeError(f"{self.url}login/ answered {e.code}: see server.log") from None
+            except (urllib.error.URLError, OSError):
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"wagtail serves but {self.url}login/ did not answer") from None
+                time.sleep(0.1)
 
     def close(self) -> None:
         process = self._process
