@@ -54,6 +54,10 @@ USERS = [
     ("ivy", "Ivy", "Rowe", "ivy@example.test", "Editors", False),
 ]
 
+# One page of each kind the scenarios open, rendered once before serving.
+WARM_UP = ["/admin/", "/admin/pages/2/", "/admin/pages/3/edit/", "/admin/pages/add/garden/articlepage/2/",
+           "/admin/images/", "/admin/documents/", "/admin/users/", "/admin/settings/garden/shopsettings/"]
+
 # Every date the admin shows is one of these, so that none reads "N minutes ago".
 EDITED = datetime.datetime(2024, 3, 14, 10, 30, tzinfo=datetime.timezone.utc)
 PUBLISHED = datetime.datetime(2024, 3, 15, 9, 0, tzinfo=datetime.timezone.utc)
@@ -163,12 +167,25 @@ def serve(folder: pathlib.Path) -> None:
 
         connection.close()
         _keep(folder, built)
+    _warm_up()
     from django.core.wsgi import get_wsgi_application
 
     server = make_server("127.0.0.1", 0, get_wsgi_application(),
                          server_class=_ThreadingWSGIServer, handler_class=_QuietHandler)
     print(f"serving on {server.server_port}", flush=True)
     server.serve_forever()
+
+
+def _warm_up() -> None:
+    """Django compiles a template the first time it renders it, which
+    takes seconds on a busy machine: done here, no step waits for it."""
+    from django.contrib.auth.models import User
+    from django.test import Client
+
+    client = Client(HTTP_HOST="127.0.0.1")
+    client.force_login(User.objects.get(username=ADMIN_USER))
+    for path in WARM_UP:
+        client.get(path)
 
 
 def _built_copy() -> pathlib.Path:

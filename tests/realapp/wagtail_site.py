@@ -194,7 +194,7 @@ class WagtailSite:
                 with urllib.request.urlopen(self.url + "login/", timeout=max(1.0, deadline - time.monotonic())):
                     return
             except urllib.error.HTTPError as e:
-                raise RuntimeError(f"{self.url}login/ answered {e.code}: see server.log") from None
+                raise RuntimeError(f"{self.url}login/ answered {e.code}: see {self._log.name}") from None
             except (urllib.error.URLError, OSError):
                 if time.monotonic() > deadline:
                     raise RuntimeError(f"wagtail serves but {self.url}login/ did not answer") from None
