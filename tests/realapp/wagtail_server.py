@@ -1,5 +1,6 @@
-"""The child process of wagtail_site.py: migrates the garden shop's database,
-fills it with the fixed demo data, serves the project on 127.0.0.1 and
+"""The child process of wagtail_site.py: migrates the garden shop's database
+and fills it with the fixed demo data (or copies both from a run before),
+renders each kind of admin page once, serves the project on 127.0.0.1 and
 says "serving on PORT"; it ends when its standard input closes."""
 
 from __future__ import annotations
