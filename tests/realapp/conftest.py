@@ -32,3 +32,8 @@ def sphinx_docs(tmp_path_factory):
 @pytest.fixture(scope="module")
 def jupyter_site(tmp_path_factory):
     yield from _served(tmp_path_factory, "jupyterlab", "jupyter_site", "JupyterSite")
+
+
+@pytest.fixture(scope="module")
+def wagtail_admin(tmp_path_factory):
+    yield from _served(tmp_path_factory, "wagtail", "wagtail_site", "WagtailSite")
