@@ -27,3 +27,8 @@ def datasette_site(tmp_path_factory):
 @pytest.fixture(scope="module")
 def sphinx_docs(tmp_path_factory):
     yield from _served(tmp_path_factory, "sphinx", "sphinx_site", "SphinxSite")
+
+
+@pytest.fixture(scope="module")
+def dash_site(tmp_path_factory):
+    yield from _served(tmp_path_factory, "dash", "dash_site", "DashSite")
