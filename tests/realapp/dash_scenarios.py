@@ -36,6 +36,17 @@ def _hover_tip(page: Any, locator: Any) -> None:
     page.get_by_role("tooltip").wait_for()
 
 
+def _choose(option: str) -> Any:
+    """Chooses an option of one of Dash's dropdowns by hand."""
+
+    def choose(page: Any, locator: Any) -> None:
+        locator.click()
+        page.get_by_role("option", name=option, exact=True).click()
+        _settled(page)
+
+    return choose
+
+
 def _pick(step: str, means: str, semantic: Any, kind: int | None = None) -> Pick:
     """An action step, done by hand as a click (or the plain action) that
     waits for the app to settle."""
@@ -47,8 +58,11 @@ def _check(step: str, reads: bool | str, semantic: Any = None, kind: int | None 
     return Pick(step, reads=reads, semantic=semantic, kind=kind)
 
 
-# A scenario starts once the first answer from the server is shown.
-_LOADED = ('verify text "Showing 10 of 10 orders" is visible',)
+# A scenario starts once the first answer from the server is shown and the
+# widgets that React draws a moment later (the slider, the date picker) are
+# there.
+_LOADED = ('verify text "Showing 10 of 10 orders" is visible', 'verify text "$400" is visible',
+           'verify "Any date" is present')
 
 
 def _option(name: str) -> str:
@@ -92,6 +106,11 @@ FILTERS = Scenario(
         _pick("click the x next to 2 selected", "css=#products .dash-dropdown-clear",
               lambda p: p.get_by_title("Clear selection").nth(1), kind=3),
         _check('verify text "2 selected" is present', False, lambda p: p.get_by_text("2 selected").count() > 0),
+        # Region's label sits above its box, untied to it; the table has a
+        # Region column too.
+        Pick("select East from Region", means="css=#region", semantic=lambda p: p.get_by_text("Region", exact=True).locator("..").get_by_role("button"),
+             by_hand=_choose("East")),
+        _check("verify text below Revenue is $390.00", True, lambda p: _card(p, "Revenue") == "$390.00"),
     ),
     before=_LOADED,
 )
@@ -188,12 +207,15 @@ TEAM = Scenario(
         _check("verify text next to Ada Brook is Edit", False,
                lambda p: p.get_by_text("Ada Brook").locator("../..").get_by_text("Edit", exact=True).count() > 0,
                kind=5),
-        # The role box shows Viewer; Admin is one of its hidden options.
+        # The empty box shows its placeholder; the role box right of it shows
+        # Viewer, and Admin is one of its hidden options.
+        _check("verify text right of Email address is Viewer", True,
+               lambda p: p.get_by_role("combobox").input_value() == "Viewer", kind=8),
         _check("verify text right of Email address is Admin", False,
                lambda p: p.get_by_role("combobox").input_value() == "Admin"),
         Pick("select Editor from the dropdown right of Email address", means="css=#invite-role",
              semantic=lambda p: p.get_by_role("combobox")),
-        _pick("type kim@orchard.test into Email address", "css=#invite-email",
+        _pick("type kim@orchard.test into the field below Invite a colleague", "css=#invite-email",
               lambda p: p.get_by_placeholder("Email address")),
         _pick("click Invite", "css=#invite", lambda p: p.get_by_role("button", name="Invite")),
         _check('verify text "Invited kim@orchard.test as Editor" is visible', True,
