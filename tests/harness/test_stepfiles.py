@@ -194,7 +194,9 @@ def test_tags_are_markers(steps_pytester):
         test_tags="@skip\nSkipped:\n  click FAIL\n\n@xfail\nExpected to fail:\n  click FAIL\n\n"
         "@smoke\nUnregistered:\n  click a\n",
     )
-    result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "-rs")
+    # Dash (installed for the real-application tests) brings a plug-in of its
+    # own that warns about its old-style hooks in every run.
+    result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "-p", "no:dash", "-rs")
     result.assert_outcomes(passed=1, skipped=1, xfailed=1, warnings=1)
     # pytest's warning about an unregistered marker points at the step file.
     result.stdout.fnmatch_lines(["test_tags.steps:10*", "*Unknown pytest.mark.smoke*"])

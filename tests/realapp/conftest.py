@@ -37,3 +37,8 @@ def jupyter_site(tmp_path_factory):
 @pytest.fixture(scope="module")
 def wagtail_admin(tmp_path_factory):
     yield from _served(tmp_path_factory, "wagtail", "wagtail_site", "WagtailSite")
+
+
+@pytest.fixture(scope="module")
+def dash_site(tmp_path_factory):
+    yield from _served(tmp_path_factory, "dash", "dash_site", "DashSite")

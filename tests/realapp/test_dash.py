@@ -1,0 +1,35 @@
+"""The agent on a Dash dashboard (a sales dashboard of our own made of Dash's
+and dash-bootstrap-components' widgets), driven by the steps of
+dash_scenarios.py as its users would write them from the screen. A scenario
+that the agent gets wrong today is marked with the class of its first miss
+(the classes of the finding on component-library apps); it is a strict
+expected failure, so that it shows as soon as the agent gets it right."""
+
+import pytest
+
+from choices import run_scenario
+from dash_scenarios import FILTERS, NARROWING, NEW_ORDER, SETTINGS, TABLE, TEAM
+from tarnwick import WebAgent
+
+
+def _fails_today(scenario, reason):
+    return pytest.param(scenario, marks=pytest.mark.xfail(strict=True, reason=reason), id=scenario.name)
+
+
+SCENARIOS = [
+    _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
+    _fails_today(NARROWING, "class 1: a day of the open calendar is not found"),
+    _fails_today(TABLE, "class 3: the sort arrows of a column header have no name"),
+    _fails_today(NEW_ORDER, "class 3: 'the x' takes a text field behind the dialog, not its closing cross"),
+    _fails_today(TEAM, "class 5: 'Edit' is taken as the text 'Editor'"),
+    _fails_today(SETTINGS, "class 2: + below Alert threshold takes the group around the buttons and the box"),
+]
+
+
+@pytest.mark.parametrize("scenario", SCENARIOS)
+def test_scenario(dash_site, scenario):
+    agent = WebAgent(url=dash_site.rstrip("/") + scenario.start, timeout=5)
+    try:
+        run_scenario(agent, scenario)
+    finally:
+        agent.close()
