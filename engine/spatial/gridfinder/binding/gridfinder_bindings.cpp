@@ -96,11 +96,7 @@ class MatrixResolver {
     }
 
     nb::object find_anchor(nb::handle anchor_text) const {
-        std::string text = py::text_arg(anchor_text, "anchor_text");
-        nb::object hold = matrix_;
-        PyEntries m = entries();
-        std::optional<std::size_t> anchor = gf::find_anchor(m, text, options_);
-        return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
+        return anchor_entry(py::text_arg(anchor_text, "anchor_text"), gf::find_anchor);
     }
 
     nb::list rank(nb::handle candidates, nb::handle anchor, nb::handle strategy,
@@ -132,11 +128,7 @@ class MatrixResolver {
     }
 
     nb::object anchor_of(nb::handle target) const {
-        std::string phrase = py::text_arg(target, "target");
-        nb::object hold = matrix_;
-        PyEntries m = entries();
-        std::optional<std::size_t> anchor = gf::anchor_of(m, phrase, options_);
-        return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
+        return anchor_entry(py::text_arg(target, "target"), gf::anchor_of);
     }
 
     bool lies_in(nb::handle target, nb::handle box) const {
@@ -145,15 +137,25 @@ class MatrixResolver {
         const gf::Target t = gf::parse_target(phrase);
         if (!t.strategy) return false;
         nb::object hold = matrix_;
+        std::optional<std::size_t> anchor = gf::anchor_of(entries(), phrase, options_);
+        if (!anchor) return false;
         std::vector<PyObject*> items = py::items_arg(matrix_, "matrix", false);
         const std::size_t n = items.size();
         items.push_back(entry.ptr());
         PyEntries m(std::move(items), "matrix", n, {"box"});
-        std::optional<std::size_t> anchor = gf::anchor_of(m, phrase, options_);
-        return anchor && gf::lies_in(m, n, *anchor, *t.strategy, options_);
+        return gf::lies_in(m, n, *anchor, *t.strategy, options_);
     }
 
   private:
+    // The caller's entry that `find` answers for a text, or None.
+    template <class Find>
+    nb::object anchor_entry(const std::string& text, Find find) const {
+        nb::object hold = matrix_;
+        PyEntries m = entries();
+        std::optional<std::size_t> anchor = find(m, text, options_);
+        return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
+    }
+
     // A box {x, y, width, height} as a matrix entry placed after every other.
     nb::dict box_entry(nb::handle box) const {
         PyObject* b = py::dict_arg(box, "box");
@@ -161,7 +163,7 @@ class MatrixResolver {
         auto number = [&](const char* name) {
             PyObject* v = PyDict_GetItemString(b, name);
             const Place at = in_box.at(name);
-            if (!v) throw tarnwick::ValueError(at.str() + " is missing");
+            if (!v) throw tarnwick::ValueError("box has no '" + std::string(name) + "'");
             std::optional<tarnwick::Number> n = py::number_value(v, at);
             if (!n) py::wrong_kind(at.str(), "a number", nb::handle(v));
             return *n;

@@ -151,6 +151,12 @@ Instruction instruction_arg(nb::handle h) {
     return read_instruction(access, h.ptr());
 }
 
+// A spatial phrase holding its own texts (the core's views point into the
+// target it read).
+struct OwnedPhrase {
+    std::string direction, anchor, written_anchor;
+};
+
 struct PyDOMStrategy {
     DOMStrategy strategy;
 };
@@ -179,26 +185,26 @@ void register_functions(nb::module_& m) {
               nb::sig(("def " + std::string(name) + "(target: str) -> str").c_str()),
               "Removes element-type words (button, field, ...) from both ends of a target "
               "phrase.");
-    nb::class_<SpatialPhrase>(m, "SpatialPhrase",
-                              "A spatial phrase read: \"next to the Total\".")
+    nb::class_<OwnedPhrase>(m, "SpatialPhrase", "A spatial phrase read: \"next to the Total\".")
         .def_prop_ro(
-            "direction", [](const SpatialPhrase& p) { return py::text_object(p.direction); },
+            "direction", [](const OwnedPhrase& p) { return py::text_object(p.direction); },
             nb::sig("def direction(self) -> str"), "\"right\", \"left\", \"below\" or \"above\".")
         .def_prop_ro(
-            "anchor", [](const SpatialPhrase& p) { return py::text_object(p.anchor_text); },
+            "anchor", [](const OwnedPhrase& p) { return py::text_object(p.anchor); },
             nb::sig("def anchor(self) -> str"), "The anchor, without its leading article.")
         .def_prop_ro(
-            "written_anchor",
-            [](const SpatialPhrase& p) { return py::text_object(p.written_anchor); },
+            "written_anchor", [](const OwnedPhrase& p) { return py::text_object(p.written_anchor); },
             nb::sig("def written_anchor(self) -> str"), "The anchor as written, article kept.");
     m.def(
         "spatial_phrase",
-        [](nb::handle target) -> std::optional<SpatialPhrase> {
-            SpatialPhrase phrase = parse_spatial_phrase(py::text_arg(target, "target"));
+        [](nb::handle target) -> std::optional<OwnedPhrase> {
+            const std::string t = py::text_arg(target, "target");
+            SpatialPhrase phrase = parse_spatial_phrase(t);
             if (phrase.direction.empty()) return std::nullopt;
-            return phrase;
+            return OwnedPhrase{std::string(phrase.direction), std::string(phrase.anchor_text),
+                               std::string(phrase.written_anchor)};
         },
-        nb::arg("target").none(), nb::rv_policy::move,
+        nb::arg("target").none(),
         nb::sig("def spatial_phrase(target: str) -> SpatialPhrase | None"),
         "The direction and anchor of a spatial phrase such as \"next to the Total\", as the "
         "text beside a label is looked for; None when it names no direction.");
