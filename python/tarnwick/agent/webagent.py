@@ -252,7 +252,7 @@ class WebAgent:
             if browser_errors.closed(e):
                 raise
             # Most often a navigation replaced the document mid-read.
-            return "the page could not be read: " + str(e).strip().splitlines()[0]
+            return "the page could not be read: " + browser_errors.first_line(e)
 
     def _element_step(self, intent: Intent, instruction: ParsedInstruction, deadline: Deadline) -> _Done:
         problem, level, read = "", None, None
