@@ -286,7 +286,7 @@ nb::dict verify_spatial_text(PyDOMStrategy& self, nb::handle target, nb::handle 
 }
 
 void register_strategy(nb::module_& m) {
-    nb::class_<PyDOMStrategy>(m, "DOMStrategy",
+    auto cls = nb::class_<PyDOMStrategy>(m, "DOMStrategy",
                               "Resolves a parsed instruction against a list of live DOM elements.")
         .def(
             "__init__",
@@ -381,26 +381,6 @@ void register_strategy(nb::module_& m) {
                     "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Find text element containing target then assert its state.")
         .def(
-            "_resolve_verify_spatial_text", verify_spatial_text, nb::arg("target").none(),
-            nb::arg("expected").none(), nb::arg("text_elements").none(),
-            nb::arg("dom_elements").none() = nb::none(),
-            nb::sig("def _resolve_verify_spatial_text(self, target: str, expected: str, "
-                    "text_elements: list[tarnwick.records.TextElement], dom_elements: "
-                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
-                    "tarnwick.records.ResolutionResult"),
-            "Checks the text nearest an anchor in a direction (\"below Total\") against the "
-            "expected text.")
-        .def(
-            "verify_spatial_text", verify_spatial_text, nb::arg("target").none(),
-            nb::arg("expected").none(), nb::arg("text_elements").none(),
-            nb::arg("dom_elements").none() = nb::none(),
-            nb::sig("def verify_spatial_text(self, target: str, expected: str, "
-                    "text_elements: list[tarnwick.records.TextElement], dom_elements: "
-                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
-                    "tarnwick.records.ResolutionResult"),
-            "Checks the text nearest an anchor in a direction (\"below Total\") against the "
-            "expected text, with this strategy's options.")
-        .def(
             "_resolve_extract_spatial_text",
             [](PyDOMStrategy& self, nb::handle target, nb::handle text_elements,
                nb::handle dom_elements) {
@@ -419,6 +399,19 @@ void register_strategy(nb::module_& m) {
                     "list[tarnwick.records.ElementDescriptor] | None = None) -> "
                     "tarnwick.records.ResolutionResult"),
             "Reads the text nearest an anchor in a direction (\"left of Qty\").");
+    // The agent calls the check by its public name; the Part names it with
+    // an underscore.
+    for (const char* name : {"_resolve_verify_spatial_text", "verify_spatial_text"})
+        cls.def(name, verify_spatial_text, nb::arg("target").none(), nb::arg("expected").none(),
+                nb::arg("text_elements").none(), nb::arg("dom_elements").none() = nb::none(),
+                nb::sig(("def " + std::string(name) +
+                         "(self, target: str, expected: str, text_elements: "
+                         "list[tarnwick.records.TextElement], dom_elements: "
+                         "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                         "tarnwick.records.ResolutionResult")
+                            .c_str()),
+                "Checks the text nearest an anchor in a direction (\"below Total\") against the "
+                "expected text.");
 }
 
 }  // namespace

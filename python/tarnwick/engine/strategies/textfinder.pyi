@@ -113,6 +113,9 @@ class DOMStrategy:
     def _resolve_verify_text(self, action: str, target: str, text_elements: list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult:
         """Find text element containing target then assert its state."""
 
+    def _resolve_extract_spatial_text(self, target: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
+        """Reads the text nearest an anchor in a direction ("left of Qty")."""
+
     def _resolve_verify_spatial_text(self, target: str, expected: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
         """
         Checks the text nearest an anchor in a direction ("below Total") against the expected text.
@@ -120,8 +123,5 @@ class DOMStrategy:
 
     def verify_spatial_text(self, target: str, expected: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
         """
-        Checks the text nearest an anchor in a direction ("below Total") against the expected text, with this strategy's options.
+        Checks the text nearest an anchor in a direction ("below Total") against the expected text.
         """
-
-    def _resolve_extract_spatial_text(self, target: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
-        """Reads the text nearest an anchor in a direction ("left of Qty")."""
