@@ -19,7 +19,7 @@ def test_an_ordinal_written_with_digits(open_agent):
 
 
 def test_a_quoted_expected_text_may_hold_is(open_agent):
-    agent = open_agent(timeout=1)
+    agent = open_agent()
     agent.page.set_content("<table><tr><td>Summary</td><td>Search is slow</td></tr></table>")
     agent.run('verify text next to "Summary" is "Search is slow"')
     with pytest.raises(StepFailed, match='expected "Search is fast" next to Summary, found "Search is slow"'):

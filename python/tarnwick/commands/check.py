@@ -18,7 +18,6 @@ import json
 import sys
 from dataclasses import dataclass
 
-from tarnwick.agent.intent import with_suggestion
 from tarnwick.commands.output import write_line
 from tarnwick.harness import stepformat
 
@@ -53,6 +52,8 @@ def read_steps(path: str) -> tuple[list[Step], list[tuple[int, str]]]:
 
 def check_step(parser, step: Step) -> tuple[list[str], dict | None, str | None]:
     """(validation issues, parsed record or None, rejection message or None)."""
+    from tarnwick.agent.intent import with_suggestion
+
     issues = parser.validate(step.text)
     try:
         return issues, parser.parse(step.text), None
