@@ -74,3 +74,37 @@ def test_other_files_keep_one_step_a_line(capsys, tmp_path):
     code, out, _ = run(capsys, path)
     assert code == 1
     assert out[0].startswith(f"{path}:1: Unknown action 'add'.")
+
+
+def test_a_misspelled_action_gets_its_likely_meaning_once(capsys, tmp_path):
+    path = tmp_path / "test_login.steps"
+    path.write_text("Signs in:\n    clik Log in button\n", encoding="utf-8")
+    code, out, _ = run(capsys, path)
+    assert code == 1
+    assert out[0].startswith(f"{path}:2: Unknown action 'clik'.")
+    assert out[1].startswith(f"{path}:2: Unrecognised instruction: 'clik Log in button'.")
+    assert out[1].endswith("]; did you mean click?")
+    assert sum(line.count("did you mean") for line in out) == 1
+
+
+AMBIGUOUS = (
+    "Ambiguous split \u2014 the step has ' is ' 2 times and splits at the last: "
+    "'next to Summary is Search' is 'slow'; quote the expected text to split at another"
+)
+
+
+def test_an_ambiguous_split_is_a_warning_not_an_issue(capsys, tmp_path):
+    path = tmp_path / "test_search.steps"
+    path.write_text(
+        "Searches:\n"
+        "    verify text next to Summary is Search is slow\n"
+        '    verify text next to "Summary" is "Search is slow"\n',
+        encoding="utf-8",
+    )
+    code, out, _ = run(capsys, path)
+    assert code == 0
+    assert out == [f"{path}:2: warning: {AMBIGUOUS}", "2 steps in 1 file: no issues, 1 warning"]
+    code, out, _ = run(capsys, "--json", path)
+    first, second = (json.loads(line) for line in out)
+    assert first["warnings"] == [AMBIGUOUS]
+    assert "warnings" not in second and second["parsed"]["value"] == "Search is slow"

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "codepoints.hpp"
-#include "target_text.hpp"
-#include "tarnwick/core/actions.hpp"
+#include "step.hpp"
 #include "tarnwick/core/errors.hpp"
 #include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
@@ -12,32 +10,73 @@
 
 namespace tarnwick::stepreader {
 
+namespace detail {
+
+bool Step::is_literal(cp::View t) const {
+    return !t.empty() && std::find(literals.begin(), literals.end(), t) != literals.end();
+}
+
+cp::Text Step::choose_target(cp::View t) const {
+    return is_literal(t) ? cp::Text(t) : detail::clean_target(t);
+}
+
+cp::Text Step::choose_trimmed_target(cp::View t) const {
+    cp::View trimmed = cp::strip(t);
+    return is_literal(trimmed) ? cp::Text(trimmed) : detail::clean_target(t);
+}
+
+Step cut(std::string_view instruction) {
+    cp::Text decoded = cp::decode(instruction);
+    Unquoted u = unquote(cp::strip(decoded));
+    Step step{std::move(u.text), {}, std::move(u.literals), std::move(u.spans)};
+    step.lower = cp::fold(step.raw);
+    return step;
+}
+
+cp::View ordinal_target_text(const Step& step, const actions::Action& a) {
+    cp::View rest = step.rest(a.keyword.size());
+    if (!a.part.empty() && cp::starts_with(cp::slice(step.lower, a.keyword.size()), a.part))
+        rest = rest.substr(a.part.size());
+    return rest;
+}
+
+std::optional<std::size_t> separator_before_quoted_end(const Step& step, std::size_t from,
+                                                       std::string_view separator) {
+    if (step.spans.empty() || step.spans.back().second != step.raw.size()) return std::nullopt;
+    const std::size_t opening = step.spans.back().first;
+    const std::size_t at = cp::rfind(cp::slice(step.lower, 0, opening), separator);
+    if (at == cp::View::npos || at < from) return std::nullopt;
+    // Only blanks between the separator and the quoted text.
+    if (!cp::strip(cp::slice(step.raw, at + separator.size(), opening)).empty()) return std::nullopt;
+    return at;
+}
+
+std::optional<Separator> spatial_separator(const Step& step, std::size_t from) {
+    if (!opens_with_relation(cp::slice(step.lower, from))) return std::nullopt;
+    auto both_sides = [&](std::size_t at) {
+        return !cp::strip(cp::slice(step.raw, from, at)).empty() &&
+               !cp::strip(step.rest(at + kIs.size())).empty();
+    };
+    if (std::optional<std::size_t> at = separator_before_quoted_end(step, from, kIs))
+        if (both_sides(*at)) return Separator{*at, true};
+    std::size_t at = cp::rfind(step.lower, kIs);
+    if (at == cp::View::npos || !both_sides(at)) return std::nullopt;
+    return Separator{at, false};
+}
+
+std::size_t occurrences(const Step& step, std::size_t from, std::string_view separator) {
+    std::size_t count = 0;
+    for (std::size_t at = cp::find(step.lower, separator, from); at != cp::View::npos;
+         at = cp::find(step.lower, separator, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace detail
+
 namespace {
 
-// One step being parsed: `raw` is the trimmed, unquoted step and `lower` its
-// per-character lower-cased copy, so a position found in `lower` cuts `raw`.
-struct Step {
-    cp::Text raw;
-    cp::Text lower;
-    std::vector<cp::Text> literals;
-
-    cp::View rest(std::size_t from) const { return cp::slice(raw, from); }
-
-    bool is_literal(cp::View t) const {
-        return !t.empty() && std::find(literals.begin(), literals.end(), t) != literals.end();
-    }
-
-    // A literal stays as written; anything else is cleaned.
-    cp::Text choose_target(cp::View t) const {
-        return is_literal(t) ? cp::Text(t) : detail::clean_target(t);
-    }
-
-    // As choose_target, but a literal is recognised (and kept) trimmed.
-    cp::Text choose_trimmed_target(cp::View t) const {
-        cp::View trimmed = cp::strip(t);
-        return is_literal(trimmed) ? cp::Text(trimmed) : detail::clean_target(t);
-    }
-};
+using detail::Step;
 
 std::optional<std::string> text_of(std::optional<cp::View> t) {
     if (!t) return std::nullopt;
@@ -61,15 +100,21 @@ cp::View strip_quote_chars(cp::View s) {
     return cp::strip_char(cp::strip_char(cp::strip(s), U'"'), U'\'');
 }
 
-bool starts_with_spatial_keyword(cp::View lower) {
-    return std::any_of(kSpatialKeywords.begin(), kSpatialKeywords.end(),
-                       [&](std::string_view kw) { return cp::starts_with(lower, kw); });
-}
-
 bool opens(cp::View lower, const actions::Action& a) {
     if (a.split == actions::Split::bare) return cp::equals(lower, a.keyword);
     return cp::starts_with(lower, a.keyword) ||
            (!a.alternative.empty() && cp::starts_with(lower, a.alternative));
+}
+
+// "<relation phrase> is <expected>": the expected text follows the last
+// " is ", so a phrase may hold "is" itself, unless it is one quoted text that
+// runs to the end of the step (… is "Search is slow"), which may hold it
+// too. An empty side leaves the step to the state endings.
+std::optional<Map> spatial_check(const Step& step, const actions::Action& a) {
+    std::optional<detail::Separator> q = detail::spatial_separator(step, a.keyword.size());
+    if (!q) return std::nullopt;
+    return record(a.name, cp::strip(cp::slice(step.raw, a.keyword.size(), q->at)),
+                  cp::strip(step.rest(q->at + detail::kIs.size())), false);
 }
 
 // The step as action `a`, or nullopt when the rest of the step does not fit
@@ -94,13 +139,11 @@ std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
         case Split::target:
             return chosen(step, a.name, step.choose_target(rest));
         case Split::ordinal_target: {
-            cp::View r = rest;
-            if (!a.part.empty() && cp::starts_with(rest_lower, a.part)) r = r.substr(a.part.size());
-            auto [ordinal, t] = detail::extract_ordinal(r);
+            auto [ordinal, t] = detail::extract_ordinal(detail::ordinal_target_text(step, a));
             return chosen(step, a.name, step.choose_target(t), std::nullopt, ordinal);
         }
         case Split::spatial:
-            if (!starts_with_spatial_keyword(rest_lower)) return std::nullopt;
+            if (!detail::opens_with_relation(rest_lower)) return std::nullopt;
             return record(a.name, rest, std::nullopt, false);
         case Split::unquoted:
             return record(a.name, strip_quote_chars(rest), std::nullopt, false);
@@ -114,17 +157,8 @@ std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
             return record(a.name, std::nullopt, std::nullopt, false);
         case Split::value:
             return record(a.name, std::nullopt, rest, false);
-        case Split::spatial_check: {
-            // The expected text follows the last " is ", so a phrase may hold
-            // "is" itself; an empty side leaves the step to the state endings.
-            if (!starts_with_spatial_keyword(rest_lower)) return std::nullopt;
-            std::size_t q = cp::rfind(lower, " is ");
-            if (q == cp::View::npos) return std::nullopt;
-            cp::View target = cp::strip(cp::slice(step.raw, k, q));
-            cp::View value = cp::strip(step.rest(q + 4));
-            if (target.empty() || value.empty()) return std::nullopt;
-            return record(a.name, target, value, false);
-        }
+        case Split::spatial_check:
+            return spatial_check(step, a);
         case Split::text_state:
         case Split::state: {
             if (!cp::ends_with(lower, a.part)) return std::nullopt;
@@ -136,15 +170,19 @@ std::optional<Map> parse_as(const Step& step, const actions::Action& a) {
     return std::nullopt;
 }
 
-std::optional<Map> parse_step(const Step& step) {
+}  // namespace
+
+namespace detail {
+
+std::optional<Parsed> parse_step(const Step& step) {
     for (const actions::Action& a : actions::kActions) {
         if (!opens(step.lower, a)) continue;
-        if (std::optional<Map> parsed = parse_as(step, a)) return parsed;
+        if (std::optional<Map> parsed = parse_as(step, a)) return Parsed{&a, std::move(*parsed)};
     }
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::string InstructionParser::rejection_message(std::string_view instruction) {
     std::vector<std::string> names;
@@ -154,11 +192,8 @@ std::string InstructionParser::rejection_message(std::string_view instruction) {
 }
 
 Map InstructionParser::parse(std::string_view instruction) const {
-    cp::Text decoded = cp::decode(instruction);
-    detail::Unquoted u = detail::unquote(cp::strip(decoded));
-    Step step{std::move(u.text), {}, std::move(u.literals)};
-    step.lower = cp::fold(step.raw);
-    if (std::optional<Map> parsed = parse_step(step)) return std::move(*parsed);
+    if (std::optional<detail::Parsed> parsed = detail::parse_step(detail::cut(instruction)))
+        return std::move(parsed->record);
     throw ValueError(rejection_message(instruction));
 }
 

@@ -1,7 +1,5 @@
 #include "target_text.hpp"
 
-#include <algorithm>
-
 #include "tarnwick/stepreader/instruction_parser.hpp"
 #include "tarnwick/stepreader/tables.hpp"
 
@@ -28,6 +26,7 @@ Unquoted unquote(cp::View s) {
         }
         out.text.append(s.substr(pos, open - pos));
         cp::View literal = s.substr(open + 1, close - open - 1);
+        out.spans.push_back({out.text.size(), out.text.size() + literal.size()});
         out.text.append(literal);
         out.literals.emplace_back(literal);
         pos = close + 1;
@@ -39,8 +38,7 @@ Unquoted unquote(cp::View s) {
 cp::Text clean_target(cp::View target) {
     std::vector<cp::View> words = cp::split(target);
     auto is_stop_word = [](cp::View word) {
-        std::string lower = cp::lower_word(word);
-        return std::find(kStopWords.begin(), kStopWords.end(), lower) != kStopWords.end();
+        return vocabulary::is_stop_word(cp::lower_word(word));
     };
     std::size_t first = 0;
     while (first < words.size() && is_stop_word(words[first])) ++first;

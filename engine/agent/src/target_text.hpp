@@ -12,6 +12,8 @@ namespace tarnwick::stepreader::detail {
 struct Unquoted {
     cp::Text text;
     std::vector<cp::Text> literals;
+    // Where each literal stands in `text`: [first, end) positions.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
 };
 
 Unquoted unquote(cp::View instruction);

@@ -24,6 +24,18 @@ bool starts_with_any(std::string_view s, std::initializer_list<std::string_view>
                        [&](std::string_view p) { return text::starts_with(s, p); });
 }
 
+// "verify text below …": the validator's relation words, which are not all
+// the parser's (it takes no "under" or "near").
+bool opens_with_checked_relation(std::string_view lower) {
+    constexpr std::string_view kVerifyText = "verify text ";
+    if (!text::starts_with(lower, kVerifyText)) return false;
+    const std::string_view rest = lower.substr(kVerifyText.size());
+    return std::any_of(std::begin(vocabulary::kRelations), std::end(vocabulary::kRelations),
+                       [&](const vocabulary::Relation& r) {
+                           return !r.validated_as.empty() && text::starts_with(rest, r.validated_as);
+                       });
+}
+
 // "type <text> into ...": is the value before the separator empty? `step`
 // is trimmed; the keyword is ASCII and lower-cases to itself, so its length
 // in bytes cuts both the step and its lower-cased form.
@@ -84,9 +96,7 @@ std::vector<std::string> InstructionParser::validate(std::string_view instructio
         issues.push_back("`verify` instruction missing state. Expected ending: " +
                          expected_endings(states));
 
-    if (text::starts_with(lower, "verify text ") &&
-        !starts_with_any(lower, {"verify text next to", "verify text below", "verify text above",
-                                 "verify text left", "verify text right"}) &&
+    if (text::starts_with(lower, "verify text ") && !opens_with_checked_relation(lower) &&
         !ends_with_any(lower, text_states))
         issues.push_back("`verify text` instruction missing state. Expected ending: " +
                          expected_endings(text_states));

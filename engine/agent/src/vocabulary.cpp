@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "step.hpp"
 #include "tarnwick/stepreader/tables.hpp"
 
 namespace tarnwick::stepreader {
@@ -23,6 +24,14 @@ std::vector<StateEntry> state_endings(actions::Split split) {
     return out;
 }
 
+std::vector<std::string_view> stop_words() {
+    std::vector<std::string_view> words(std::begin(vocabulary::kArticles),
+                                        std::end(vocabulary::kArticles));
+    words.insert(words.end(), std::begin(vocabulary::kStopWordsBesideArticles),
+                 std::end(vocabulary::kStopWordsBesideArticles));
+    return words;
+}
+
 std::vector<std::string_view> known_first_words() {
     std::vector<std::string_view> words;
     auto add = [&](std::string_view w) {
@@ -33,5 +42,17 @@ std::vector<std::string_view> known_first_words() {
     for (std::string_view w : kWordsWithoutRule) add(w);
     return words;
 }
+
+namespace detail {
+
+bool opens_with_relation(cp::View lower) {
+    for (const vocabulary::Relation& r : vocabulary::kRelations)
+        if (cp::starts_with(lower, r.phrase) && lower.size() > r.phrase.size() &&
+            lower[r.phrase.size()] == U' ')
+            return true;
+    return false;
+}
+
+}  // namespace detail
 
 }  // namespace tarnwick::stepreader

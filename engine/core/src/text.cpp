@@ -171,6 +171,13 @@ bool is_printable(char32_t c) {
     }
 }
 
+bool is_word_char(char32_t c) {
+    if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    if (beyond_cap(c)) return false;
+    const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+    return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
 char32_t lower_char(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     if ((c >= 0xD800 && c <= 0xDFFF) || beyond_cap(c)) return c;

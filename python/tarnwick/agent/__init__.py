@@ -3,13 +3,15 @@
 `WebAgent` (webagent.py) runs a step's road: parse, read the page, resolve,
 act, record. Its pieces, one concern a module:
 
-- steps, intent: what a step asks for;
+- steps, intent: what a step asks for (read once, through the parser);
 - reading: the page read every level resolves against;
 - policy, accessible, kinds: which element a step means;
 - actions, page_actions, dialogs: acting in the browser;
 - checks: steps that look rather than act;
-- waiting, messages, records, options: auto-wait, failure texts, StepRecords
-  and run options.
+- explain: what the agent would do with a step, without doing it;
+- browser_errors: what a Playwright error means to a step;
+- waiting, guard, messages, records, options: auto-wait, the bound on a
+  browser that does not answer, failure texts, StepRecords and run options.
 """
 
 from __future__ import annotations

@@ -25,10 +25,11 @@ from tarnwick.agent.guard import answered
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import KIND_ROLES
 from tarnwick.agent.scripts import page_script
+from tarnwick.engine.core import vocabulary
 from tarnwick.records import TextElement
 
 # Roles tried for a step that names no kind, by action.
-_CLICKABLE_ROLES = ("button", "link", "checkbox", "radio", "switch", "tab", "menuitem", "option")
+_CLICKABLE_ROLES = tuple(r.role for r in vocabulary.roles() if r.clickable)
 _TYPEABLE_ROLES = KIND_ROLES["field"]
 _SELECTABLE_ROLES = KIND_ROLES["dropdown"]
 

@@ -8,10 +8,9 @@ text) and acts through its handle, with Playwright's actionability checks
 
 from __future__ import annotations
 
-import re
-
 from playwright.sync_api import ElementHandle, Error, Page, TimeoutError
 
+from tarnwick.agent import browser_errors
 from tarnwick.agent.dialogs import DialogWatcher
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import Choice
@@ -71,17 +70,15 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
         else:  # pragma: no cover - the caller routes only element actions here
             raise ValueError(action)
     except TimeoutError as e:
-        if _ACTION_DONE.search(str(e)):
-            # The click (or key press) happened; only the navigation it
-            # started outlasted the step. The next step's read waits for it.
+        if browser_errors.action_done(e):
+            # The next step's read waits for the navigation the action started.
             return None
-        why = _why_not_actionable(e, choice)
-        raise ActionProblem(why or f"{choice.label} did not become ready in time", vague=why is None) from None
+        why = browser_errors.why_not_actionable(e, choice.label)
+        raise ActionProblem(why, vague=why.endswith(browser_errors.NO_REASON)) from None
     except Error as e:
-        message = str(e)
-        if "not attached" in message or "Execution context was destroyed" in message:
-            raise Stale(message) from None
-        raise ActionProblem(_first_line(message)) from None
+        if browser_errors.stale(e):
+            raise Stale(str(e)) from None
+        raise ActionProblem(browser_errors.first_line(e)) from None
     return None
 
 
@@ -100,7 +97,7 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
     except Error as e:
         # Only a field that takes no text is worth another look; anything
         # else (a timeout, a detached element) is the caller's to judge.
-        if "Element is not an <input>" not in str(e) and "cannot be filled" not in str(e):
+        if not browser_errors.not_fillable(e):
             raise
     facts = element.evaluate(page_script("form_facts"))
     if facts["tag"] in ("input", "select", "button"):
@@ -141,30 +138,3 @@ def _select(page: Page, dialogs: DialogWatcher, element: ElementHandle, option: 
             return
     shown = ", ".join(f'"{label.strip()}"' for label, _, _ in options[:10])
     raise ActionProblem(f'no option "{wanted}" (options: {shown or "none"})')
-
-
-_ACTION_DONE = re.compile(r"- \w+ action done")
-_INTERCEPTS = re.compile(r"(<.*?>.*?) intercepts pointer events")
-
-
-def _why_not_actionable(error: TimeoutError, choice: Choice) -> str | None:
-    """The last reason Playwright's call log gives for not acting, if any."""
-    log = str(error)
-    name = choice.label
-    covered = _INTERCEPTS.findall(log)
-    if covered:
-        return f"{name} is covered by {covered[-1]}"
-    for marker, reason in (
-        ("element is not enabled", "is disabled"),
-        ("element is not editable", "is read-only"),
-        ("element is not visible", "is not visible"),
-        ("element is not stable", "keeps moving"),
-        ("element is outside of the viewport", "is outside the page"),
-    ):
-        if marker in log:
-            return f"{name} {reason}"
-    return None
-
-
-def _first_line(message: str) -> str:
-    return message.strip().splitlines()[0] if message.strip() else "unknown error"

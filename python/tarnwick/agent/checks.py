@@ -30,24 +30,8 @@ from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.strategies.textfinder import DOMStrategy, _parse_spatial_phrase
+from tarnwick.engine.strategies.textfinder import DOMStrategy, spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
-
-CHECK_ACTIONS = frozenset(
-    {
-        "find_text",
-        "find_exact_text",
-        "verify_present",
-        "verify_visible",
-        "verify_enabled",
-        "verify_disabled",
-        "verify_text_present",
-        "verify_text_visible",
-        "verify_spatial_text",
-        "extract_text_spatial",
-    }
-)
-
 
 @dataclass
 class Outcome:
@@ -88,10 +72,10 @@ def _with_anchor_from_page(
 ) -> list[TextElement] | None:
     """The read's texts and the anchor the page shows outside them, or None
     when the page shows no such label either (then the anchor is missing)."""
-    phrase = _parse_spatial_phrase(instruction["target"] or "")
+    phrase = spatial_phrase(instruction["target"] or "")
     if phrase is None:
         return None
-    label = label_in_page(page, phrase[1:])
+    label = label_in_page(page, [phrase.anchor, phrase.written_anchor])
     return None if label is None else [*texts, label]
 
 
@@ -168,7 +152,7 @@ def _spatial(
         # The page's typographic quotes are the step's straight ones.
         requoted = in_quotes_of(expected, actual)
         if requoted != expected:
-            again = _STRATEGY._resolve_verify_spatial_text(target, requoted, texts, elements)
+            again = _STRATEGY.verify_spatial_text(target, requoted, texts, elements)
             if again.get("verified"):
                 result = again
     if result.get("verified"):
@@ -194,6 +178,6 @@ def _extract_beside(
         return Outcome(True, TEXT, f"read {_quoted(result['extracted'])} {target}", record, result["candidates"],
                        extracted=result["extracted"])
     # The verification of the same phrase says which part is missing.
-    seen = _STRATEGY._resolve_verify_spatial_text(target, "", texts, elements)
+    seen = _STRATEGY.verify_spatial_text(target, "", texts, elements)
     actual = seen.get("state", {}).get("actual")
     return Outcome(False, None, str(actual) if actual else f"cannot read a direction and a label from {_quoted(target)}")

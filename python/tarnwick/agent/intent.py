@@ -1,38 +1,40 @@
-"""What a step asks for, read off its parsed instruction: the target name,
-an ordinal, a relation to an anchor and a kind word.
+"""What a step asks for: its parsed instruction, the kind of step it is, and
+what its target names — an ordinal, a relation to an anchor, a kind word,
+the element's own name.
 
-The parser leaves some of this in the target ("click the second button"
-gives target "second button"); here it is taken apart once, so that the
-resolution policy can decide which level to ask.
+The engine's parser reads all of it at once (`InstructionParser.read`), with
+the vocabulary's words; here it is taken into the agent's terms. The kind of
+step (acts on an element, checks, acts on the page, answers a dialog) comes
+from the action table, so every dispatch on it draws from one place.
 """
 
 from __future__ import annotations
 
-import re
 from dataclasses import dataclass
-from typing import Any, Mapping
 
-from tarnwick.agent.kinds import split_kind
+from tarnwick.engine.agent.stepreader import InstructionParser
+from tarnwick.engine.core import vocabulary
+from tarnwick.records import ParsedInstruction
 
-ORDINAL_WORDS = {
-    "first": 1, "second": 2, "third": 3, "fourth": 4, "fifth": 5,
-    "1st": 1, "2nd": 2, "3rd": 3, "4th": 4, "5th": 5,
-}  # fmt: skip
-ORDINAL_NAMES = {1: "first", 2: "second", 3: "third", 4: "fourth", 5: "fifth"}
+# What the agent does with a step.
+ELEMENT, CHECK, PAGE, DIALOG = "element", "check", "page", "dialog"
+STEP_KINDS: dict[str, str] = {action.name: action.kind for action in vocabulary.actions()}
 
-# Whole words only: "Nearby stores" names a link, it does not ask for
-# something near "by stores".
-_RELATION = re.compile(r"\b(next to|below|above|left of|right of|under|near)\b", re.IGNORECASE)
-_ARTICLES = ("the", "a", "an")
+# Number -> ordinal word ("second"), the words before the digits.
+ORDINAL_NAMES: dict[int, str] = {}
+for _word, _number in vocabulary.ordinals().items():
+    ORDINAL_NAMES.setdefault(_number, _word)
 
-# Where the step's own words for the element begin, for the actions whose
-# first word the parser tests for an ordinal.
-_TARGET_START = re.compile(r"\s*(?:click|extract[ _]text(?:\s+from)?)\s+", re.IGNORECASE)
+
+class UnreadableStep(Exception):
+    """No rule of the step language accepts the step; the message says so,
+    and which action a misspelled first word may have meant."""
 
 
 @dataclass(frozen=True)
 class Intent:
     action: str
+    kind: str  # ELEMENT, CHECK, PAGE or DIALOG
     target: str  # the element's description, without an ordinal word
     ordinal: int | None  # None when the step names no ordinal
     relation: str | None  # "below", "next to", … when the target holds one
@@ -55,54 +57,31 @@ class Intent:
         return f"{ORDINAL_NAMES[self.ordinal]} {self.target}"
 
 
-def read_intent(step: str, instruction: Mapping[str, Any]) -> Intent:
-    action = str(instruction.get("action") or "")
-    target = instruction.get("target") or ""
-    literal = bool(instruction.get("_literal_target"))
-    ordinal: int | None = None
-    written = target
-
-    if action in ("click", "extract_text"):
-        start = _TARGET_START.match(step)
-        raw = step[start.end():] if start else target
-        written = raw.replace('"', "").strip()
-        first_word = written.split(maxsplit=1)[0].lower() if written.split() else ""
-        quoted = _leading_literal(raw)
-        if quoted is not None and quoted.split() and quoted.split()[0].lower() in ORDINAL_WORDS:
-            # click "Second Hand": the quotes make the whole text the name.
-            target, literal = quoted, True
-        elif instruction.get("ordinal", 1) != 1 or first_word in ("first", "1st"):
-            ordinal = int(instruction.get("ordinal", 1))
-
-    if ordinal is None and not literal:
-        words = target.split()
-        while words and words[0].lower() in _ARTICLES:
-            words = words[1:]
-        if words and words[0].lower() in ORDINAL_WORDS and len(words) > 1:
-            ordinal = ORDINAL_WORDS[words[0].lower()]
-            target = " ".join(words[1:])
-
-    relation_match = None if literal else _RELATION.search(target)
-    name, kinds = (target, frozenset()) if literal else split_kind(target)
-    if relation_match:
-        # The name of the wanted element is what stands before the relation.
-        name, kinds = split_kind(target[: relation_match.start()])
-    return Intent(
+def read_step(parser: InstructionParser, step: str) -> tuple[ParsedInstruction, Intent]:
+    """The step's parsed instruction and intent; UnreadableStep when no rule
+    accepts it."""
+    try:
+        reading = parser.read(step)
+    except ValueError as e:
+        raise UnreadableStep(with_suggestion(parser, step, str(e))) from None
+    instruction = reading.instruction
+    action = instruction["action"]
+    intent = Intent(
         action=action,
-        target=target,
-        ordinal=ordinal,
-        relation=relation_match.group(1).lower() if relation_match else None,
-        kinds=kinds,
-        name=name.strip(),
-        literal=literal,
-        written=written,
+        kind=STEP_KINDS[action],
+        target=reading.target,
+        ordinal=reading.ordinal,
+        relation=reading.relation,
+        kinds=reading.kinds,
+        name=reading.name,
+        literal=reading.literal,
+        written=reading.written,
     )
+    return instruction, intent
 
 
-def _leading_literal(text: str) -> str | None:
-    """The first double-quoted text when `text` begins with it."""
-    stripped = text.lstrip()
-    if not stripped.startswith('"'):
-        return None
-    end = stripped.find('"', 1)
-    return stripped[1:end] if end > 1 else None
+def with_suggestion(parser: InstructionParser, step: str, rejection: str) -> str:
+    """The parser's rejection of a step, and the action its first word may
+    have meant ("clik Login": did you mean click?)."""
+    meant = parser.suggest_action(step)
+    return f"{rejection}; did you mean {meant}?" if meant else rejection

@@ -10,97 +10,30 @@ from __future__ import annotations
 
 from typing import Any, Mapping
 
+from tarnwick.engine.core import vocabulary
+
 Record = Mapping[str, Any]
 
-# Kind word (one or two words, lower case) -> the kinds it accepts.
+# Kind word (one or two words, lower case) -> the kinds it accepts, from the
+# vocabulary. A kind's own word comes first among the words for it: messages
+# name a kind by the first word that asks for it.
 KIND_WORDS: dict[str, frozenset[str]] = {
-    "button": frozenset({"button"}),
-    "btn": frozenset({"button"}),
-    "link": frozenset({"link"}),
-    "anchor": frozenset({"link"}),
-    "checkbox": frozenset({"checkbox", "switch"}),
-    "check box": frozenset({"checkbox", "switch"}),
-    "radio": frozenset({"radio"}),
-    "radio button": frozenset({"radio"}),
-    "switch": frozenset({"switch", "checkbox"}),
-    "toggle": frozenset({"switch", "checkbox"}),
-    "field": frozenset({"field"}),
-    "input": frozenset({"field"}),
-    "textbox": frozenset({"field"}),
-    "text box": frozenset({"field"}),
-    "text field": frozenset({"field"}),
-    "textarea": frozenset({"field"}),
-    "box": frozenset({"field", "checkbox"}),
-    "dropdown": frozenset({"dropdown"}),
-    "drop-down": frozenset({"dropdown"}),
-    "select": frozenset({"dropdown"}),
-    "combobox": frozenset({"dropdown"}),
-    "tab": frozenset({"tab"}),
-    "image": frozenset({"image"}),
-    "icon": frozenset({"image", "button"}),
-    "img": frozenset({"image"}),
-    "picture": frozenset({"image"}),
-    "option": frozenset({"option"}),
-    "menu item": frozenset({"menu item"}),
+    k.word: k.kinds
+    for k in sorted(vocabulary.kind_words(), key=lambda k: k.word not in k.kinds)
+    if k.kinds
 }
 
-# ARIA roles that name a kind outright.
-_ROLE_KINDS = {
-    "button": "button",
-    "link": "link",
-    "checkbox": "checkbox",
-    "menuitemcheckbox": "checkbox",
-    "radio": "radio",
-    "menuitemradio": "radio",
-    "switch": "switch",
-    "tab": "tab",
-    "combobox": "dropdown",
-    "listbox": "dropdown",
-    "textbox": "field",
-    "searchbox": "field",
-    "spinbutton": "field",
-    "menuitem": "menu item",
-    "option": "option",
-    "img": "image",
-}
+# ARIA role -> the kind it names outright.
+_ROLE_KINDS: dict[str, str] = {r.role: r.kind for r in vocabulary.roles()}
 
 _BUTTON_INPUT_TYPES = {"submit", "button", "reset", "image"}
 
-# Kind -> the ARIA roles the browser's own lookup tries for it.
+# Kind -> the ARIA roles the browser's own lookup tries for it; a field is
+# anything a type step acts on.
 KIND_ROLES: dict[str, tuple[str, ...]] = {
-    "button": ("button",),
-    "link": ("link",),
-    "checkbox": ("checkbox", "menuitemcheckbox"),
-    "switch": ("switch",),
-    "radio": ("radio", "menuitemradio"),
-    "field": ("textbox", "searchbox", "spinbutton", "combobox"),
-    "dropdown": ("combobox", "listbox"),
-    "tab": ("tab",),
-    "image": ("img",),
-    "option": ("option",),
-    "menu item": ("menuitem",),
+    kind: tuple(r.role for r in vocabulary.roles() if (r.typeable if kind == "field" else r.kind == kind))
+    for kind in _ROLE_KINDS.values()
 }
-
-
-def split_kind(target: str) -> tuple[str, frozenset[str]]:
-    """(name, kinds): the target without a kind word at its end (or, failing
-    that, its start), and the kinds that word accepts; no kind word gives
-    (target, empty set). A target that is only a kind word keeps it as name."""
-    words = target.split()
-    lowered = [w.lower() for w in words]
-    for size in (2, 1):
-        if len(words) > size:
-            tail = " ".join(lowered[-size:])
-            if tail in KIND_WORDS:
-                return " ".join(words[:-size]), KIND_WORDS[tail]
-    for size in (2, 1):
-        if len(words) > size:
-            head = " ".join(lowered[:size])
-            if head in KIND_WORDS:
-                return " ".join(words[size:]), KIND_WORDS[head]
-    if len(words) in (1, 2) and " ".join(lowered) in KIND_WORDS:
-        return "", KIND_WORDS[" ".join(lowered)]
-    return target.strip(), frozenset()
 
 
 def kind_of(record: Record) -> str:

@@ -10,14 +10,10 @@ from urllib.parse import urljoin, urlsplit
 
 from playwright.sync_api import Error, Page, TimeoutError
 
+from tarnwick.agent import browser_errors
 from tarnwick.agent.actions import ActionProblem
 from tarnwick.agent.dialogs import ArmedAnswer, DialogWatcher, SeenDialog
 from tarnwick.agent.waiting import Deadline
-
-PAGE_ACTIONS = frozenset(
-    {"navigate", "press_key", "sendkeys", "wait", "accept_dialog", "dismiss_dialog", "verify_dialog"}
-)
-DIALOG_ACTIONS = frozenset({"accept_dialog", "dismiss_dialog", "verify_dialog"})
 
 # Key names as people write them -> Playwright's names.
 _KEY_NAMES = {
@@ -70,7 +66,7 @@ def navigate(page: Page, base_url: str | None, target: str, timeout_ms: float) -
     except TimeoutError:
         raise ActionProblem(f"{address} did not load within {timeout_ms / 1000:g} s", final=True) from None
     except Error as e:
-        raise ActionProblem(f"could not open {address}: {_first_line(e)}", final=True) from None
+        raise ActionProblem(f"could not open {address}: {browser_errors.first_line(e)}", final=True) from None
     status = f" ({response.status})" if response is not None and response.status >= 400 else ""
     return f"opened {page.url}{status}"
 
@@ -152,8 +148,3 @@ def verify_dialog(dialogs: DialogWatcher, expected: str, since: int, deadline: D
 
 def _squeezed(text: str) -> str:
     return " ".join(text.split()).casefold()
-
-
-def _first_line(error: Any) -> str:
-    text = str(error).strip()
-    return text.splitlines()[0] if text else type(error).__name__

@@ -28,7 +28,7 @@ from __future__ import annotations
 
 import re
 from dataclasses import dataclass, field
-from typing import Any, cast
+from typing import Any
 
 from playwright.sync_api import ElementHandle, Error
 
@@ -36,14 +36,10 @@ from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_p
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.engine.spatial.gridfinder import _RELATIONS, MatrixResolver, _normalize, _parse_target
-from tarnwick.engine.spatial.gridmaker import _searchable
-from tarnwick.engine.strategies.textfinder import (
-    DOMStrategy,
-    _exact_matches_element,
-    _strip_type_descriptors,
-)
-from tarnwick.records import ElementDescriptor, ParsedInstruction
+from tarnwick.engine.core import vocabulary
+from tarnwick.engine.spatial.gridfinder import MatrixResolver, parse_target
+from tarnwick.engine.strategies.textfinder import DOMStrategy, exact_matches_element, strip_type_descriptors
+from tarnwick.records import ParsedInstruction
 
 TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
 
@@ -125,24 +121,14 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
     """Whether the element a browser lookup found by name lies where the
     step's relation puts it: the lookups know names, not places, and a
     person who wrote "below Orders" did not mean one above."""
-    strategy = _parse_target(intent.target)[1]
-    anchor = _anchor_entry(_matrix(read), intent.target)
     try:
         box = found.handle.bounding_box()
     except Error:  # the element went away: the next attempt looks again
         return False
-    if anchor is None or box is None or strategy is None:
+    if box is None:
         return False
-    a = anchor["position"]
-    left, top, right, bottom = box["x"], box["y"], box["x"] + box["width"], box["y"] + box["height"]
-    beside = top < a["y2"] and bottom > a["y"]
-    return {
-        "below": top >= a["y2"] - 1,
-        "above": bottom <= a["y"] + 1,
-        "right": beside and left >= a["x2"] - 1,
-        "next_to": beside and (left >= a["x2"] - 1 or right <= a["x"] + 1),  # either side
-        "left": beside and right <= a["x"] + 1,
-    }.get(strategy, True)  # "near" names no side
+    resolver = _matrix(read)
+    return any(resolver.lies_in(phrase, box) for phrase in _phrases_along(intent))
 
 
 def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
@@ -163,7 +149,7 @@ def _named(record: Record, intent: Intent, exact: bool = False) -> bool:
     """Whether the record carries the target in its text or a naming
     attribute (its field label too, for typing and selecting): as all of
     it when `exact`, else as a part."""
-    wanted = _strip_type_descriptors(intent.target).lower().replace("_", " ").replace("-", " ")
+    wanted = strip_type_descriptors(intent.target).lower().replace("_", " ").replace("-", " ")
     attrs = record.get("attributes") or {}
     names = [record.get("text")] + [attrs.get(a) for a in _NAME_ATTRIBUTES]
     if intent.action in ("type", "select"):
@@ -176,7 +162,7 @@ def _named(record: Record, intent: Intent, exact: bool = False) -> bool:
 def _matched_by_value(record: Record, intent: Intent) -> bool:
     if kind_of(record) != "field":
         return False
-    wanted = _strip_type_descriptors(intent.target).lower()
+    wanted = strip_type_descriptors(intent.target).lower()
     if wanted not in str(record.get("text") or "").lower():
         return False
     attrs = record.get("attributes") or {}
@@ -222,8 +208,8 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
     # those that bear the target in a name go before those that bear it in
     # an id or a class.
     pool = _prefer(pool, intent.kinds)
-    core = _strip_type_descriptors(intent.target)
-    exact = _exact_matches_element(core, result["element"], intent.action == "type")
+    core = strip_type_descriptors(intent.target)
+    exact = exact_matches_element(core, result["element"], intent.action == "type")
     pool = [r for r in pool if _named(r, intent, exact)] or pool
     wanted = intent.ordinal or 1
     if wanted > len(pool):
@@ -238,24 +224,27 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
 
 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
-    if intent.relation in _ROW_RELATIONS:
-        choice = _same_row(intent, read, _ROW_RELATIONS[intent.relation])
-        if intent.relation == "next to" and not _of_kind(choice, intent):
+    if intent.relation is not None and _along_row(intent.relation):
+        sides = _phrases_along(intent)
+        choice = _beside(intent, read, sides[0])
+        for other in sides[1:]:
             # Beside is either side: a row's checkbox stands before its name.
-            # The left answers when the right has nothing, or nothing of the
-            # asked kind (an icon further along the row is no checkbox).
-            left = _same_row(intent, read, "left of")
-            if left.found and (not choice.found or _of_kind(left, intent)):
-                choice = left
+            # The other side answers when this one has nothing, or nothing of
+            # the asked kind (an icon further along the row is no checkbox).
+            if _of_kind(choice, intent):
+                break
+            there = _beside(intent, read, other)
+            if there.found and (not choice.found or _of_kind(there, intent)):
+                choice = there
         return choice
     phrase = _in_matrix_words(intent.layout_target)
-    if intent.relation is None and intent.action in _LAYOUT_TYPES and _parse_target(phrase)[2] is None:
+    if intent.relation is None and intent.action in _LAYOUT_TYPES and parse_target(phrase).kind is None:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
         phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
     result = _matrix(read).resolve(_phrase(intent, phrase))
     record = result["element"]
-    if not result["resolved"] or record is None or not _bears_named_words(record, phrase):
+    if not result["resolved"] or record is None:
         return Choice(None)
     candidates = result["candidates"]
     preferred = _prefer(_prefer(candidates, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
@@ -273,19 +262,24 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
 # Kind words the matrix has no type for, as its own type word: a checkbox
 # or a radio button is an input there (the kind preference then picks it
 # among the inputs); left as they are, they would be words of a name.
-_MATRIX_WORDS = re.compile(r"\b(check ?box|radio button|radio)\b", re.IGNORECASE)
+_MATRIX_WORDS = {k.word: k.matrix_word for k in vocabulary.kind_words() if k.matrix_word}
+_MATRIX_WORD = re.compile(
+    r"\b(" + "|".join(re.escape(w) for w in sorted(_MATRIX_WORDS, key=len, reverse=True)) + r")\b", re.IGNORECASE
+)
 
 
 def _in_matrix_words(phrase: str) -> str:
-    return _MATRIX_WORDS.sub("input", phrase, count=1)
+    return _MATRIX_WORD.sub(lambda m: _MATRIX_WORDS[m.group(1).lower()], phrase, count=1)
 
 
 def _matrix(read: PageRead) -> MatrixResolver:
     """The matrix read as people name things: "Total:" is the label Total,
-    "A Wizard of Earthsea" keeps its article when it is a name, and a link's
-    own words name it before a label the page reader gave it from nearby
-    text."""
-    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True)
+    "A Wizard of Earthsea" keeps its article when it is a name, a link's own
+    words name it before a label the page reader gave it from nearby text,
+    beside an anchor is on its row, and an answer bears the words that name
+    it (the matrix would otherwise offer every element of the type, for a
+    step whose element is not there yet)."""
+    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True, own_row=True, words_required=True)
 
 
 def _of_kind(choice: Choice, intent: Intent) -> bool:
@@ -293,47 +287,38 @@ def _of_kind(choice: Choice, intent: Intent) -> bool:
     return choice.record is not None and (not intent.kinds or kind_of(choice.record) in intent.kinds)
 
 
-def _bears_named_words(record: Record, phrase: str) -> bool:
-    """Whether the answer carries the words the phrase names the element by
-    ("Add to cart" in "first Add to cart button"). The matrix falls back to
-    every element of the type when none carries them; for a step that is
-    "not there yet", and the step waits."""
-    words = _parse_target(phrase)
-    named = words[4] if words[4] is not None else words[5]  # search text, or target text
-    if not named:
-        return True
-    # Matrix answers are interactable elements, never texts.
-    return _normalize(named) in _normalize(_searchable(cast(ElementDescriptor, record)))
+# The relations along a row, by the side they look on, and the phrase that
+# looks along each side ("right of" for the right).
+_RELATIONS = {r.phrase: r for r in vocabulary.relations()}
+_SIDES = {r.strategy: r.phrase for r in _RELATIONS.values() if r.strategy in ("left", "right")}
+_OTHER_SIDE = {"right": "left", "left": "right"}
 
 
-# Relations along a row. The matrix lets a row relation reach 40 pixels
-# above and below the anchor, which in a table of short rows takes in the
-# neighbouring rows; a person means the anchor's own row.
-_ROW_RELATIONS = {"next to": "right of", "right of": "right of", "left of": "left of"}
+def _along_row(relation: str) -> bool:
+    return _RELATIONS[relation].direction in _SIDES
 
 
-def _same_row(intent: Intent, read: PageRead, side: str) -> Choice:
-    """Row relations: every element on `side` ("right of", "left of") of the
-    anchor, nearest first, those sharing a line of pixels with the anchor
-    before the rest; then the kind preferences and the ordinal."""
-    phrase = _in_matrix_words(intent.target.replace(intent.relation or "", side, 1))
-    resolver = _matrix(read)
-    result = resolver.resolve(_phrase(intent, phrase))
-    found, anchor_text = result["element"], _parse_target(phrase)[0]
-    if not result["resolved"] or found is None or not _bears_named_words(found, phrase) or anchor_text is None:
+def _phrases_along(intent: Intent) -> list[str]:
+    """The target as the matrix is asked it along each side the relation
+    means: a row relation asks along its side for every element there (the
+    matrix's "next to" gives only the first), and one that names either side
+    asks along the other side too."""
+    relation = intent.relation or ""
+    row = _RELATIONS.get(relation)
+    if row is None or row.direction not in _SIDES:
+        return [intent.target]
+    sides = [row.direction] + ([_OTHER_SIDE[row.direction]] if row.either_side else [])
+    said = re.compile(rf"\b{re.escape(relation)}\b", re.IGNORECASE)
+    return [said.sub(_SIDES[side], intent.target, count=1) for side in sides]
+
+
+def _beside(intent: Intent, read: PageRead, phrase: str) -> Choice:
+    """Every element on one side of the anchor along its row, nearest first;
+    then the kind preferences and the ordinal."""
+    result = _matrix(read).resolve(_phrase(intent, _in_matrix_words(phrase)))
+    if not result["resolved"] or result["element"] is None:
         return Choice(None)
-    anchor = _anchor_entry(resolver, phrase)
-    if anchor is None:  # the resolver found one a moment ago, on the same matrix
-        return Choice(None)
-    top, bottom = anchor["position"]["y"], anchor["position"]["y2"]
-
-    def in_row(record: Record) -> bool:
-        box = record.get("bounding_box")
-        return box is not None and box["y"] < bottom and box["y"] + box["height"] > top
-
-    candidates = result["candidates"]
-    pool = [r for r in candidates if in_row(r)] or candidates
-    pool = _prefer(_prefer(pool, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    pool = _prefer(_prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     wanted = intent.ordinal or 1
     if wanted > len(pool):
         return Choice(None, candidates=pool, reason=f"only {len(pool)} {intent.relation} \"{result['anchor_text']}\"")
@@ -346,21 +331,10 @@ def _same_row(intent: Intent, read: PageRead, side: str) -> Choice:
 def _anchor_spellings(phrase: str) -> list[str]:
     """The phrase's anchor as the resolver looks for it: without a leading
     article, else as written ("A Wizard of Earthsea"); none without one."""
-    anchor_text = _parse_target(phrase)[0]
-    if not anchor_text:
+    target = parse_target(phrase)
+    if not target.anchor:
         return []
-    relation = _RELATION_WORDS.search(phrase)
-    written = phrase[relation.end():].strip().lower() if relation else anchor_text
-    return [anchor_text] if written == anchor_text else [anchor_text, written]
-
-
-def _anchor_entry(resolver: MatrixResolver, phrase: str) -> Any:
-    """The matrix entry of the phrase's anchor, found as the resolver finds it."""
-    for spelling in _anchor_spellings(phrase):
-        entry = resolver._find_anchor(spelling)
-        if entry is not None:
-            return entry
-    return None
+    return list(dict.fromkeys([target.anchor, target.written_anchor or target.anchor]))
 
 
 def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead | None:
@@ -368,16 +342,10 @@ def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead
     the read has no entry for it (a filter list's <summary> heading); None
     when it has one, or the page shows no such label either."""
     spellings = _anchor_spellings(intent.target)
-    if not spellings or _anchor_entry(_matrix(read), intent.target) is not None:
+    if not spellings or _matrix(read).anchor_of(intent.target) is not None:
         return None
     label = label_in_page(page, spellings)
     return None if label is None else PageRead(read.elements, [*read.texts, label], read.frames)
-
-
-# The relation words as the matrix reads them, longest first.
-_RELATION_WORDS = re.compile(
-    "|".join(re.escape(w) for w in sorted(_RELATIONS, key=len, reverse=True)), re.IGNORECASE
-)
 
 
 def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice | None:
@@ -386,8 +354,8 @@ def _written_name(intent: Intent, instruction: ParsedInstruction, read: PageRead
     record = result["element"]
     if not result["resolved"] or record is None:
         return None
-    core = _strip_type_descriptors(intent.written)
-    if not _exact_matches_element(core, record, intent.action == "type"):
+    core = strip_type_descriptors(intent.written)
+    if not exact_matches_element(core, record, intent.action == "type"):
         return None
     return Choice(
         TEXT,

@@ -15,17 +15,17 @@ from typing import Any, Iterable
 
 from playwright.sync_api import Error as PlaywrightError
 
-from tarnwick.agent import page_actions
-from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
-from tarnwick.agent.checks import CHECK_ACTIONS, check
+from tarnwick.agent import browser_errors, page_actions
+from tarnwick.agent.actions import ActionProblem, Stale, act
+from tarnwick.agent.checks import check
 from tarnwick.agent.dialogs import ArmedAnswer, DialogWatcher
 from tarnwick.agent.errors import StepFailed
+from tarnwick.agent.explain import NOTHING, explain
 from tarnwick.agent.guard import OVERRUN, PROBE, PageStuck, answers, bounded
-from tarnwick.agent.intent import Intent, read_intent
+from tarnwick.agent.intent import CHECK, DIALOG, PAGE, Intent, UnreadableStep, read_step
 from tarnwick.agent.kinds import kind_of
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
-from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
 from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
@@ -64,11 +64,6 @@ def _browser_gone(options: AgentOptions, seconds: float) -> ConnectionError:
     return ConnectionError(f"{where} did not answer within {seconds:g} s")
 
 
-def _closed_page(error: Exception) -> bool:
-    text = str(error)
-    return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
-
-
 def _new_context(options: AgentOptions) -> Any:
     # A browser server launches the browser before it answers: that wait is
     # bounded like a page load.
@@ -83,7 +78,7 @@ def _new_context(options: AgentOptions) -> Any:
     try:
         return browser().new_context()
     except PlaywrightError as e:
-        if not _closed_page(e):
+        if not browser_errors.closed(e):
             raise
         # The run's browser died since its last use: start another.
         return browser(restart=True).new_context()
@@ -166,29 +161,21 @@ class WebAgent:
         without acting, and says what the agent would do: `action`, `level`,
         `element`, `candidates`, `verified` or `extracted`, and `reason`."""
         text = as_step(step).text
-        answer: dict[str, Any] = {"action": None, "level": None, "element": None, "candidates": []}
-        try:
-            instruction = self._parser.parse(text)
-        except ValueError as e:
-            return {**answer, "reason": str(e)}
-        answer["action"] = action = instruction["action"]
-        if action in PAGE_ACTIONS:
-            return {**answer, "reason": self._explain_page_step(instruction)}
         limit = self.options.timeout + OVERRUN
         try:
-            try:
-                with bounded(limit):
-                    read = self._settled_read()
-                    intent = read_intent(text, instruction)
-                    if action in CHECK_ACTIONS:
-                        return {**answer, **self._explain_check(intent, instruction, read)}
-                    return {**answer, **self._explain_element(intent, instruction, read)}
-            except PageStuck:
-                if answers(self.page):
-                    return {**answer, "reason": f"the page took longer than {limit:g} s to read"}
-                return {**answer, "reason": _stuck(limit + PROBE, self.options)}
-        except (PlaywrightError, ReadInterrupted) as e:
-            return {**answer, "reason": f"cannot read the page: {str(e).splitlines()[0]}"}
+            with bounded(limit):
+                return explain(self, text)
+        except PageStuck:
+            action = self._parser.parse(text)["action"]
+            if answers(self.page):
+                return {**NOTHING, "action": action, "reason": f"the page took longer than {limit:g} s to read"}
+            return {**NOTHING, "action": action, "reason": _stuck(limit + PROBE, self.options)}
+
+    @property
+    def steps(self) -> tuple[dict[str, Any], ...]:
+        """The records of the steps run so far, in order: each step's text,
+        status (passed, failed, skipped), message, duration and level."""
+        return tuple(dict(record) for record in self._steps)
 
     def finish(self) -> None:
         """Ends the test's steps. An answer a dialog step armed that no
@@ -219,7 +206,7 @@ class WebAgent:
             try:
                 context.close()
             except PlaywrightError as e:
-                if not _closed_page(e):
+                if not browser_errors.closed(e):
                     raise
 
     # -- the road of one step ----------------------------------------------
@@ -229,25 +216,23 @@ class WebAgent:
         if self._context is None:
             raise _Failure("the agent is closed")
         try:
-            instruction = self._parser.parse(text)
-        except ValueError as e:
+            instruction, intent = read_step(self._parser, text)
+        except UnreadableStep as e:
             raise _Failure(str(e)) from None
-        intent = read_intent(text, instruction)
         tries = Attempts(self.page, Deadline(self.options.timeout))
         deadline = tries.deadline
-        action = instruction["action"]
         limit = self._limit(instruction)
         try:
             try:
                 # Past its time, a step's first try may finish while the
                 # browser keeps answering: its finding is what to report.
                 with bounded(limit, patient=lambda: tries.finished == 0):
-                    if action in DIALOG_ACTIONS:
+                    if intent.kind == DIALOG:
                         return self._dialog_step(step, instruction, deadline)
                     unanswered = self._dialogs.dismiss_open()
-                    if action in PAGE_ACTIONS:
+                    if intent.kind == PAGE:
                         done = self._page_step(text, instruction, deadline)
-                    elif action in CHECK_ACTIONS:
+                    elif intent.kind == CHECK:
                         done = self._check_step(intent, instruction, tries)
                     else:
                         done = self._element_step(intent, instruction, tries)
@@ -258,10 +243,10 @@ class WebAgent:
                     raise _Failure(tries.summary(), tries.level) from None
                 raise _Failure(_stuck(limit + PROBE, self.options), pictured=False) from None
         except PlaywrightError as e:
-            if _closed_page(e):
+            if browser_errors.closed(e):
                 gone = "the browser server went away, or" if self.options.browser_ws else ""
                 raise _Failure(f"{gone} the page was closed or crashed".strip()) from None
-            raise _Failure(str(e).strip().splitlines()[0]) from None
+            raise _Failure(browser_errors.first_line(e)) from None
         if unanswered is not None:
             done.message += f' (dismissed the {unanswered.type} "{unanswered.message}" that no step answered)'
         return done
@@ -285,7 +270,7 @@ class WebAgent:
         try:
             self.page.wait_for_load_state("domcontentloaded", timeout=deadline.ms(0.001))
         except PlaywrightError as e:
-            if _closed_page(e):
+            if browser_errors.closed(e):
                 raise
             return "the page did not finish loading"
         try:
@@ -294,22 +279,10 @@ class WebAgent:
             tries.hurry()
             return f"the page changed while it was read ({e})"
         except PlaywrightError as e:
-            if _closed_page(e):
+            if browser_errors.closed(e):
                 raise
             # Most often a navigation replaced the document mid-read.
-            return "the page could not be read: " + str(e).strip().splitlines()[0]
-
-    def _settled_read(self) -> PageRead:
-        """The page read for explain: the element is not waited for, but a
-        document that a step's click or navigation is still replacing is; a
-        read of the half-loaded one would explain a page nobody sees."""
-        tries = Attempts(self.page, Deadline(self.options.timeout))
-        for _ in tries:
-            outcome = self._read(tries)
-            if not isinstance(outcome, str):
-                return outcome
-            tries.failed(outcome)
-        raise ReadInterrupted(tries.problem)
+            return "the page could not be read: " + browser_errors.first_line(e)
 
     def _element_step(self, intent: Intent, instruction: ParsedInstruction, tries: Attempts) -> _Done:
         deadline = tries.deadline
@@ -402,50 +375,6 @@ class WebAgent:
                 kind = "element"
             return f"{kind} found by {choice.how}"
         return choice.label
-
-    def _describe_handle(self, choice: Choice) -> dict[str, Any] | None:
-        try:
-            handle = element_of(self.page, choice)
-            record = handle.evaluate(page_script("describe"))
-            record["bounding_box"] = handle.bounding_box()
-            return record
-        except (Stale, PlaywrightError):
-            return None
-
-    def _explain_check(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
-        outcome = check(intent, instruction, read, self.page)
-        said: dict[str, Any] = {"level": outcome.level, "element": outcome.record, "candidates": outcome.candidates}
-        if intent.action == "extract_text_spatial":
-            said["extracted"] = outcome.extracted or ""
-        else:
-            said["verified"] = outcome.passed
-        return {**said, "reason": outcome.reason}
-
-    def _explain_element(self, intent: Intent, instruction: ParsedInstruction, read: PageRead) -> dict[str, Any]:
-        choice = resolve_element(intent, instruction, read, self.page)
-        if not choice.found:
-            return {"reason": not_found(read, intent, choice.reason)}
-        element = choice.record if choice.record is not None else self._describe_handle(choice)
-        said: dict[str, Any] = {"level": choice.level, "element": element, "candidates": choice.candidates}
-        if intent.action == "extract_text":
-            try:
-                said["extracted"] = act(self.page, self._dialogs, choice, instruction, 1000)
-            except (Stale, ActionProblem, PlaywrightError):
-                said["extracted"] = ""
-        return {**said, "reason": choice.reason}
-
-    def _explain_page_step(self, instruction: ParsedInstruction) -> str:
-        action, target = instruction["action"], instruction["target"]
-        if action == "navigate":
-            return f"opens {target}" + (f" relative to {self.url}" if self.url else "")
-        if action in ("press_key", "sendkeys"):
-            return f"sends the keys {target}"
-        if action == "wait":
-            return f"waits {target} ms"
-        open_dialog = self._dialogs.open_dialog
-        where = f'the open {open_dialog.type} "{open_dialog.message}"' if open_dialog else "the next dialog"
-        verb = {"accept_dialog": "accepts", "dismiss_dialog": "dismisses", "verify_dialog": "checks"}[action]
-        return f"{verb} {where}"
 
     def _record(
         self, step: Step, status: str, message: str, started: float, level: str | None, shot: str | None

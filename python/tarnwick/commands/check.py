@@ -3,9 +3,13 @@
 A ``.steps`` file is read in the step file format (named tests, indented
 steps); any other file holds one step a line. In both, blank lines and ``#``
 comments are skipped. Every format problem, validation issue and step the
-parser rejects is reported as ``FILE:LINE: message``.
+parser rejects is reported as ``FILE:LINE: message`` (a rejected step's
+misspelled action with the one it may have meant); a step that parses but
+splits at one of several separators ("type a into b into Name") as
+``FILE:LINE: warning: message``.
 
-Exit codes: 0 all steps clean, 1 some issue, 2 a file could not be read.
+Exit codes: 0 all steps clean (warnings allowed), 1 some issue, 2 a file
+could not be read.
 """
 
 from __future__ import annotations
@@ -48,11 +52,13 @@ def read_steps(path: str) -> tuple[list[Step], list[tuple[int, str]]]:
 
 def check_step(parser, step: Step) -> tuple[list[str], dict | None, str | None]:
     """(validation issues, parsed record or None, rejection message or None)."""
+    from tarnwick.agent.intent import with_suggestion
+
     issues = parser.validate(step.text)
     try:
         return issues, parser.parse(step.text), None
     except ValueError as e:
-        return issues, None, str(e)
+        return issues, None, with_suggestion(parser, step.text, str(e))
 
 
 def _plural(count: int, word: str) -> str:
@@ -65,7 +71,7 @@ def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
     out = out or sys.stdout
     err = err or sys.stderr
     parser = InstructionParser()
-    unreadable = faulty_steps = step_problems = format_problems = total = 0
+    unreadable = faulty_steps = step_problems = format_problems = warned = total = 0
     for path in paths:
         try:
             steps, format_errors = read_steps(path)
@@ -85,6 +91,8 @@ def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
             total += 1
             issues, parsed, rejection = check_step(parser, step)
             found = issues + ([rejection] if rejection else [])
+            warnings = parser.warnings(step.text)
+            warned += len(warnings)
             if found:
                 faulty_steps += 1
                 step_problems += len(found)
@@ -95,9 +103,12 @@ def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
                 else:
                     record["error"] = rejection
                 record["issues"] = issues
+                if warnings:
+                    record["warnings"] = warnings
                 reports.append((step.line, json.dumps(record)))
             else:
                 reports.extend((step.line, f"{step.path}:{step.line}: {m}") for m in found)
+                reports.extend((step.line, f"{step.path}:{step.line}: warning: {w}") for w in warnings)
         for _, text in sorted(reports, key=lambda r: r[0]):
             write_line(out, text)
 
@@ -109,6 +120,8 @@ def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
         if format_problems:
             parts.append(_plural(format_problems, "format error"))
         summary = ", ".join(parts) or "no issues"
+        if warned:
+            summary += f", {_plural(warned, 'warning')}"
         write_line(out, f"{_plural(total, 'step')} in {_plural(files, 'file')}: {summary}")
     if unreadable:
         return EXIT_UNREADABLE

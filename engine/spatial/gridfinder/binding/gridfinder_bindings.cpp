@@ -4,6 +4,8 @@
 // The matrix stays the caller's list of dicts, read in place by the core's
 // entry reader on every call (the list may change between calls); results
 // hold the caller's own entries and element records.
+#include <nanobind/stl/optional.h>
+
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ std::optional<std::int64_t> optional_ordinal(nb::handle h, const char* name) {
     return v;
 }
 
-std::optional<std::string_view> view(const std::optional<std::string>& s) {
+std::optional<std::string_view> opt_view(const std::optional<std::string>& s) {
     if (!s) return std::nullopt;
     return *s;
 }
@@ -74,6 +76,8 @@ class MatrixResolver {
 
     bool label_anchors() const { return options_.label_anchors; }
     bool own_text_first() const { return options_.own_text_first; }
+    bool own_row() const { return options_.own_row; }
+    bool words_required() const { return options_.words_required; }
 
     nb::object matrix() const { return matrix_; }
 
@@ -92,11 +96,7 @@ class MatrixResolver {
     }
 
     nb::object find_anchor(nb::handle anchor_text) const {
-        std::string text = py::text_arg(anchor_text, "anchor_text");
-        nb::object hold = matrix_;
-        PyEntries m = entries();
-        std::optional<std::size_t> anchor = gf::find_anchor(m, text, options_);
-        return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
+        return anchor_entry(py::text_arg(anchor_text, "anchor_text"), gf::find_anchor);
     }
 
     nb::list rank(nb::handle candidates, nb::handle anchor, nb::handle strategy,
@@ -111,7 +111,7 @@ class MatrixResolver {
         std::vector<std::size_t> positions(n);
         for (std::size_t i = 0; i < n; ++i) positions[i] = i;
         nb::list out;
-        for (std::size_t p : gf::rank(m, positions, n, view(strategy_text), ord))
+        for (std::size_t p : gf::rank(m, positions, n, opt_view(strategy_text), ord, options_))
             out.append(nb::borrow(m.object(p)));
         return out;
     }
@@ -124,10 +124,71 @@ class MatrixResolver {
         std::optional<std::string> search = optional_text(search_text, "search_text");
         nb::object hold = matrix_;
         PyEntries m = entries();
-        return result_of(m, gf::resolve_ordinal(m, ord, view(type), view(search), options_));
+        return result_of(m, gf::resolve_ordinal(m, ord, opt_view(type), opt_view(search), options_));
+    }
+
+    nb::object anchor_of(nb::handle target) const {
+        return anchor_entry(py::text_arg(target, "target"), gf::anchor_of);
+    }
+
+    bool lies_in(nb::handle target, nb::handle box) const {
+        std::string phrase = py::text_arg(target, "target");
+        nb::dict entry = box_entry(box);
+        const gf::Target t = gf::parse_target(phrase);
+        if (!t.strategy) return false;
+        nb::object hold = matrix_;
+        std::optional<std::size_t> anchor = gf::anchor_of(entries(), phrase, options_);
+        if (!anchor) return false;
+        std::vector<PyObject*> items = py::items_arg(matrix_, "matrix", false);
+        const std::size_t n = items.size();
+        items.push_back(entry.ptr());
+        PyEntries m(std::move(items), "matrix", n, {"box"});
+        return gf::lies_in(m, n, *anchor, *t.strategy, options_);
     }
 
   private:
+    // The caller's entry that `find` answers for a text, or None.
+    template <class Find>
+    nb::object anchor_entry(const std::string& text, Find find) const {
+        nb::object hold = matrix_;
+        PyEntries m = entries();
+        std::optional<std::size_t> anchor = find(m, text, options_);
+        return anchor ? nb::borrow(m.object(*anchor)) : nb::none();
+    }
+
+    // A box {x, y, width, height} as a matrix entry placed after every other.
+    nb::dict box_entry(nb::handle box) const {
+        PyObject* b = py::dict_arg(box, "box");
+        const Place in_box("box");
+        auto number = [&](const char* name) {
+            PyObject* v = PyDict_GetItemString(b, name);
+            const Place at = in_box.at(name);
+            if (!v) throw tarnwick::ValueError("box has no '" + std::string(name) + "'");
+            std::optional<tarnwick::Number> n = py::number_value(v, at);
+            if (!n) py::wrong_kind(at.str(), "a number", nb::handle(v));
+            return *n;
+        };
+        auto object = [](tarnwick::Number n) -> nb::object {
+            if (n.is_integer) return nb::int_(n.integer);
+            return nb::float_(n.real);
+        };
+        const tarnwick::Number x = number("x"), y = number("y"), w = number("width"),
+                               h = number("height");
+        nb::dict position;
+        position["x"] = object(x);
+        position["y"] = object(y);
+        position["w"] = object(w);
+        position["h"] = object(h);
+        position["cx"] = nb::float_(tarnwick::add_half(x, w));
+        position["cy"] = nb::float_(tarnwick::add_half(y, h));
+        position["x2"] = object(tarnwick::add(x, w));
+        position["y2"] = object(tarnwick::add(y, h));
+        nb::dict entry;
+        entry["index"] = nb::len(matrix_);
+        entry["position"] = position;
+        return entry;
+    }
+
     PyEntries entries() const {
         return PyEntries(py::items_arg(matrix_, "matrix", false), "matrix");
     }
@@ -145,9 +206,58 @@ void register_tables(nb::module_& m) {
     m.attr("SPATIAL_TOLERANCE") = gf::SPATIAL_TOLERANCE;
     m.attr("NEAR_MAX_PIXELS") = gf::NEAR_MAX_PIXELS;
     m.attr("NEAR_MAX_DOM_STEPS") = gf::NEAR_MAX_DOM_STEPS;
-    m.attr("_RELATIONS") = py::table_dict(gf::kRelations);
+    m.attr("_RELATIONS") = py::table_dict(gf::relations());
     m.attr("_ORDINALS") = py::table_dict(gf::kOrdinals);
-    m.attr("_TYPE_KEYWORDS") = py::table_dict(gf::kTypeKeywords);
+    m.attr("_TYPE_KEYWORDS") = py::table_dict(gf::type_keywords());
+}
+
+// A target phrase read, with names instead of places in a tuple.
+struct TargetPhrase {
+    gf::Target target;
+    std::optional<std::string> written_anchor;
+};
+
+void register_phrase(nb::module_& m) {
+    using T = TargetPhrase;
+    nb::class_<T>(m, "TargetPhrase",
+                  "A target phrase as the resolver reads it (\"second link below Orders\").")
+        .def_prop_ro(
+            "anchor", [](const T& p) { return text_or_none(opt_view(p.target.anchor_text)); },
+            nb::sig("def anchor(self) -> str | None"),
+            "The anchor after the relation phrase, lower-cased, without a leading article; "
+            "None without a relation phrase, \"\" when nothing follows it.")
+        .def_prop_ro(
+            "written_anchor", [](const T& p) { return text_or_none(opt_view(p.written_anchor)); },
+            nb::sig("def written_anchor(self) -> str | None"),
+            "The anchor lower-cased with its article (\"a wizard of earthsea\").")
+        .def_prop_ro(
+            "relation", [](const T& p) { return text_or_none(p.target.strategy); },
+            nb::sig("def relation(self) -> str | None"),
+            "The relation: \"next_to\", \"below\", \"above\", \"left\", \"right\" or \"near\".")
+        .def_prop_ro(
+            "kind", [](const T& p) { return text_or_none(p.target.type_filter); },
+            nb::sig("def kind(self) -> str | None"),
+            "The element type a type word asks for: \"button\", \"link\", \"input\" or "
+            "\"select\".")
+        .def_prop_ro(
+            "ordinal", [](const T& p) { return p.target.ordinal; },
+            "The ordinal word's number; None without one.")
+        .def_prop_ro(
+            "words",
+            [](const T& p) {
+                return text_or_none(opt_view(p.target.search_text ? p.target.search_text
+                                                                  : p.target.target_text));
+            },
+            nb::sig("def words(self) -> str | None"),
+            "The free words that name the element itself; None without any.");
+    m.def(
+        "parse_target",
+        [](nb::handle target) {
+            std::string t = py::text_arg(target, "target");
+            return TargetPhrase{gf::parse_target(t), gf::written_anchor(t)};
+        },
+        nb::arg("target").none(), nb::sig("def parse_target(target: str) -> TargetPhrase"),
+        "The anchor, relation, kind, ordinal and free words of a target phrase.");
 }
 
 void register_functions(nb::module_& m) {
@@ -202,20 +312,31 @@ void register_resolver(nb::module_& m) {
         "Finds elements using spatial relationships — proximity, direction, ordinal.")
         .def(
             "__init__",
-            [](MatrixResolver* self, nb::handle matrix, bool label_anchors, bool own_text_first) {
-                new (self) MatrixResolver(matrix, gf::Options{label_anchors, own_text_first});
+            [](MatrixResolver* self, nb::handle matrix, bool label_anchors, bool own_text_first,
+               bool own_row, bool words_required) {
+                new (self) MatrixResolver(
+                    matrix, gf::Options{label_anchors, own_text_first, own_row, words_required});
             },
             nb::arg("matrix").none(), nb::kw_only(), nb::arg("label_anchors") = false,
-            nb::arg("own_text_first") = false,
+            nb::arg("own_text_first") = false, nb::arg("own_row") = false,
+            nb::arg("words_required") = false,
             nb::sig("def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, "
-                    "label_anchors: bool = False, own_text_first: bool = False) -> None"),
+                    "label_anchors: bool = False, own_text_first: bool = False, own_row: bool = "
+                    "False, words_required: bool = False) -> None"),
             "label_anchors: an anchor also names a label ending in a colon (\"Total:\"), and, "
             "when none is found without it, the phrase's leading article is kept (\"next to A "
             "Wizard of Earthsea\").\n"
             "own_text_first: free words narrow to elements whose own text holds them before "
-            "those that hold them only in a label.")
+            "those that hold them only in a label.\n"
+            "own_row: next to, left of and right of an anchor mean on its own row: of the "
+            "elements the relation's tolerance takes in, those sharing a line of pixels with the "
+            "anchor, when there are any.\n"
+            "words_required: the answer must bear the free words that name it (\"Add to cart\" "
+            "in \"first Add to cart button\"); else the phrase is unresolved.")
         .def_prop_ro("label_anchors", &MatrixResolver::label_anchors)
         .def_prop_ro("own_text_first", &MatrixResolver::own_text_first)
+        .def_prop_ro("own_row", &MatrixResolver::own_row)
+        .def_prop_ro("words_required", &MatrixResolver::words_required)
         .def_prop_rw(
             "matrix", &MatrixResolver::matrix,
             [](MatrixResolver& r, nb::handle m) { r.set_matrix(m); }, nb::arg("matrix").none(),
@@ -225,6 +346,15 @@ void register_resolver(nb::module_& m) {
         .def("resolve", &MatrixResolver::resolve, nb::arg("parsed_instruction").none(),
              nb::sig("def resolve(self, parsed_instruction: tarnwick.records.ParsedInstruction) -> "
                      "tarnwick.records.ResolutionResult"))
+        .def("anchor_of", &MatrixResolver::anchor_of, nb::arg("target").none(),
+             nb::sig("def anchor_of(self, target: str) -> tarnwick.records.MatrixEntry | None"),
+             "The matrix entry a target phrase's anchor names, found as resolve finds it; None "
+             "when the phrase names no anchor or the matrix has none by that name.")
+        .def("lies_in", &MatrixResolver::lies_in, nb::arg("target").none(), nb::arg("box").none(),
+             nb::sig("def lies_in(self, target: str, box: tarnwick.records.BoundingBox) -> bool"),
+             "Whether a box measured on the page (an element found elsewhere) lies in the "
+             "phrase's relation to its anchor, as an element of the matrix there would; False "
+             "when the phrase names no relation or the anchor is not found.")
         .def("_find_anchor", &MatrixResolver::find_anchor, nb::arg("anchor_text").none(),
              nb::sig(
                  "def _find_anchor(self, anchor_text: str) -> tarnwick.records.MatrixEntry | None"))
@@ -246,5 +376,6 @@ NB_MODULE(gridfinder, m) {
     py::prepare_module();
     register_tables(m);
     register_functions(m);
+    register_phrase(m);
     register_resolver(m);
 }

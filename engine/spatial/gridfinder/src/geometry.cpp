@@ -10,10 +10,11 @@ namespace tarnwick::gridfinder {
 
 namespace {
 
-bool overlaps(const Entries& m, std::size_t a, std::size_t b, Coord start, Coord end) {
+bool overlaps(const Entries& m, std::size_t a, std::size_t b, Coord start, Coord end,
+              std::int64_t raised_by) {
     // Read in the order the test is written, so a malformed entry is
     // reported the same way every time.
-    const Number tolerance = Number::of(SPATIAL_TOLERANCE);
+    const Number tolerance = Number::of(raised_by);
     const Number a_start = coordinate(m, a, start);
     if (!less(sub(a_start, tolerance), coordinate(m, b, end))) return false;
     const Number b_start = coordinate(m, b, start);
@@ -33,12 +34,13 @@ std::vector<std::string_view> steps(std::string_view xpath) {
 
 }  // namespace
 
-bool overlaps_vertically(const Entries& m, std::size_t a, std::size_t b) {
-    return overlaps(m, a, b, Coord::y, Coord::y2);
+bool overlaps_vertically(const Entries& m, std::size_t a, std::size_t b, std::int64_t tolerance) {
+    return overlaps(m, a, b, Coord::y, Coord::y2, tolerance);
 }
 
-bool overlaps_horizontally(const Entries& m, std::size_t a, std::size_t b) {
-    return overlaps(m, a, b, Coord::x, Coord::x2);
+bool overlaps_horizontally(const Entries& m, std::size_t a, std::size_t b,
+                           std::int64_t tolerance) {
+    return overlaps(m, a, b, Coord::x, Coord::x2, tolerance);
 }
 
 double centre_distance(const Entries& m, std::size_t a, std::size_t b) {

@@ -50,20 +50,33 @@ Positions candidates(const Entries& m, std::size_t anchor,
     return pool;
 }
 
-// The anchor as the step wrote it, article included: parse_target drops a
-// leading article ("below the Orders"), which a name may begin with ("next to
-// A Wizard of Earthsea").
-std::optional<std::string> written_anchor(std::string_view target) {
-    const std::string t = text::lower(target);
-    for (const auto& [phrase, strategy] : relation_search_order()) {
-        const std::size_t at = t.find(phrase);
-        if (at != std::string::npos)
-            return std::string(text::strip(std::string_view(t).substr(at + phrase.size())));
+// The anchor text names an entry; with label anchors, failing that, the
+// anchor as written, article kept.
+std::optional<std::size_t> anchor_named(const Entries& m, std::string_view target,
+                                        const std::string& anchor_text, const Options& options) {
+    std::optional<std::size_t> anchor = find_anchor(m, anchor_text, options);
+    if (!anchor && options.label_anchors) {
+        const std::optional<std::string> written = written_anchor(target);
+        if (written && *written != anchor_text) anchor = find_anchor(m, *written, options);
     }
-    return std::nullopt;
+    return anchor;
+}
+
+// With words required, the answer's searchable text holds the free words.
+bool bears_words(const Entries& m, std::size_t answer, const std::optional<std::string>& words,
+                 const Options& options) {
+    if (!options.words_required || !words || words->empty()) return true;
+    return normalize(m.searchable(answer)).find(normalize(*words)) != std::string::npos;
 }
 
 }  // namespace
+
+std::optional<std::size_t> anchor_of(const Entries& m, std::string_view target,
+                                     const Options& options) {
+    const Target t = parse_target(target);
+    if (!t.anchor_text || t.anchor_text->empty()) return std::nullopt;
+    return anchor_named(m, target, *t.anchor_text, options);
+}
 
 Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
                            std::optional<std::string_view> type_filter,
@@ -88,6 +101,9 @@ Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
 
     Resolution r;
     if (static_cast<std::uint64_t>(ordinal) > pool.size()) return r;
+    if (search_text && !bears_words(m, pool[static_cast<std::size_t>(ordinal - 1)],
+                                    std::string(*search_text), options))
+        return r;
     r.kind = Resolution::Kind::ordinal;
     r.element = pool[static_cast<std::size_t>(ordinal - 1)];
     r.candidates = std::move(pool);
@@ -104,25 +120,21 @@ Resolution resolve(const Entries& m, std::string_view target, const Options& opt
         return resolve_ordinal(m, *t.ordinal, t.type_filter, search, options);
     }
 
-    std::optional<std::size_t> anchor = find_anchor(m, *t.anchor_text, options);
-    if (!anchor && options.label_anchors) {
-        const std::optional<std::string> written = written_anchor(target);
-        if (written && *written != *t.anchor_text) anchor = find_anchor(m, *written, options);
-    }
+    std::optional<std::size_t> anchor = anchor_named(m, target, *t.anchor_text, options);
     if (!anchor) return {};
     Positions pool = candidates(m, *anchor, t.type_filter, t.target_text, options);
     // No element of the named type at all: the type is not relaxed.
     if (pool.empty()) return {};
-    Positions ranked = rank(m, pool, *anchor, t.strategy, t.ordinal);
+    Positions ranked = rank(m, pool, *anchor, t.strategy, t.ordinal, options);
     bool relaxed = false;
     if (ranked.empty() && t.type_filter) {
         // Elements of the type exist but none in the relation: a "link below
         // Cart" may well be a button there.
         pool = candidates(m, *anchor, std::nullopt, t.target_text, options);
-        ranked = rank(m, pool, *anchor, t.strategy, t.ordinal);
+        ranked = rank(m, pool, *anchor, t.strategy, t.ordinal, options);
         relaxed = true;
     }
-    if (ranked.empty()) return {};
+    if (ranked.empty() || !bears_words(m, ranked.front(), t.target_text, options)) return {};
 
     Resolution r;
     r.kind = Resolution::Kind::relation;

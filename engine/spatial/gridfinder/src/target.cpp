@@ -17,10 +17,6 @@ bool has_word(const Words& words, std::string_view w) {
     return std::find(words.begin(), words.end(), w) != words.end();
 }
 
-bool is_article(std::string_view w) {
-    return std::find(std::begin(kArticles), std::end(kArticles), w) != std::end(kArticles);
-}
-
 std::optional<std::string> joined_or_absent(const Words& words) {
     if (words.empty()) return std::nullopt;
     return text::join(words, " ");
@@ -28,17 +24,35 @@ std::optional<std::string> joined_or_absent(const Words& words) {
 
 }  // namespace
 
-std::span<const std::pair<std::string_view, std::string_view>> relation_search_order() {
-    // Longest phrase first so that "right of" wins over a shorter phrase it
-    // contains; the stable sort keeps stored order among equal lengths.
+std::span<const Pair> relations() {
+    static const auto table = [] {
+        std::array<Pair, std::size(vocabulary::kRelations)> a{};
+        std::size_t i = 0;
+        for (const vocabulary::Relation& r : vocabulary::kRelations) a[i++] = {r.phrase, r.strategy};
+        return a;
+    }();
+    return table;
+}
+
+std::span<const Pair> relation_search_order() {
     static const auto order = [] {
-        std::array<std::pair<std::string_view, std::string_view>, std::size(kRelations)> a{};
-        std::copy(std::begin(kRelations), std::end(kRelations), a.begin());
-        std::stable_sort(a.begin(), a.end(),
-                         [](const auto& x, const auto& y) { return x.first.size() > y.first.size(); });
+        constexpr auto longest_first = vocabulary::relations_longest_first();
+        std::array<Pair, longest_first.size()> a{};
+        std::size_t i = 0;
+        for (const vocabulary::Relation& r : longest_first) a[i++] = {r.phrase, r.strategy};
         return a;
     }();
     return order;
+}
+
+std::span<const Pair> type_keywords() {
+    static const auto table = [] {
+        std::vector<Pair> v;
+        for (const vocabulary::KindWord& k : vocabulary::kKindWords)
+            if (!k.matrix_type.empty()) v.emplace_back(k.word, k.matrix_type);
+        return v;
+    }();
+    return table;
 }
 
 Target parse_target(std::string_view target) {
@@ -68,7 +82,7 @@ Target parse_target(std::string_view target) {
 
     // Table order decides, not phrase order.
     std::string_view type_word;
-    for (const auto& [w, type] : kTypeKeywords) {
+    for (const auto& [w, type] : type_keywords()) {
         if (has_word(words, w)) {
             type_word = w;
             r.type_filter = type;
@@ -96,13 +110,23 @@ Target parse_target(std::string_view target) {
         const Words phrase_words = text::split(phrase);
         Words rest;
         for (std::string_view w : words) {
-            if (w == ordinal_word || w == type_word || has_word(phrase_words, w) || is_article(w))
+            if (w == ordinal_word || w == type_word || has_word(phrase_words, w) || vocabulary::is_article(w))
                 continue;
             rest.push_back(w);
         }
         r.search_text = joined_or_absent(rest);
     }
     return r;
+}
+
+std::optional<std::string> written_anchor(std::string_view target) {
+    const std::string t = text::lower(target);
+    for (const auto& [phrase, strategy] : relation_search_order()) {
+        const std::size_t at = t.find(phrase);
+        if (at != std::string::npos)
+            return std::string(text::strip(std::string_view(t).substr(at + phrase.size())));
+    }
+    return std::nullopt;
 }
 
 std::string normalize(std::string_view s) {

@@ -2,6 +2,8 @@
 // the matching functions and DOMStrategy. Records are converted on the way
 // in (only the keys the rules read, only for the sequences a path reads) and
 // results hand back the caller's own record objects.
+#include <nanobind/stl/optional.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "tarnwick/core/py_records.hpp"
 #include "tarnwick/core/python.hpp"
+#include "tarnwick/core/vocabulary.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
 #include "tarnwick/textfinder/tables.hpp"
@@ -148,45 +151,63 @@ Instruction instruction_arg(nb::handle h) {
     return read_instruction(access, h.ptr());
 }
 
+// A spatial phrase holding its own texts (the core's views point into the
+// target it read).
+struct OwnedPhrase {
+    std::string direction, anchor, written_anchor;
+};
+
 struct PyDOMStrategy {
     DOMStrategy strategy;
 };
 
 void register_tables(nb::module_& m) {
-    m.attr("_TYPE_DESCRIPTORS") = py::text_set(kTypeDescriptors);
+    m.attr("_TYPE_DESCRIPTORS") = py::text_set(vocabulary::type_descriptors());
     m.attr("_MATCH_ATTRIBUTES") = py::text_list(kMatchAttributes);
     m.attr("_TEXT_ONLY_TAGS") = py::text_set(kTextOnlyTags);
     m.attr("_DOM_DISTANCE_THRESHOLD") = kDomDistanceThreshold;
     m.attr("_TYPEABLE_TAGS") = py::text_set(kTypeableTags);
-    m.attr("_TYPEABLE_ROLES") = py::text_set(kTypeableRoles);
+    m.attr("_TYPEABLE_ROLES") = py::text_set(vocabulary::typeable_roles());
     m.attr("_SELECTABLE_TAGS") = py::text_set(kSelectableTags);
 }
 
 void register_functions(nb::module_& m) {
+    // The agent calls these by their public names; the Part names them
+    // with an underscore.
+    auto strip = [](nb::handle target) -> nb::object {
+        std::string t = py::text_arg(target, "target");
+        std::string stripped = strip_type_descriptors(t);
+        if (stripped == t) return nb::borrow(target);
+        return py::text_object(stripped);
+    };
+    for (const char* name : {"_strip_type_descriptors", "strip_type_descriptors"})
+        m.def(name, strip, nb::arg("target").none(),
+              nb::sig(("def " + std::string(name) + "(target: str) -> str").c_str()),
+              "Removes element-type words (button, field, ...) from both ends of a target "
+              "phrase.");
+    nb::class_<OwnedPhrase>(m, "SpatialPhrase", "A spatial phrase read: \"next to the Total\".")
+        .def_prop_ro(
+            "direction", [](const OwnedPhrase& p) { return py::text_object(p.direction); },
+            nb::sig("def direction(self) -> str"), "\"right\", \"left\", \"below\" or \"above\".")
+        .def_prop_ro(
+            "anchor", [](const OwnedPhrase& p) { return py::text_object(p.anchor); },
+            nb::sig("def anchor(self) -> str"), "The anchor, without its leading article.")
+        .def_prop_ro(
+            "written_anchor", [](const OwnedPhrase& p) { return py::text_object(p.written_anchor); },
+            nb::sig("def written_anchor(self) -> str"), "The anchor as written, article kept.");
     m.def(
-        "_strip_type_descriptors",
-        [](nb::handle target) -> nb::object {
-            std::string t = py::text_arg(target, "target");
-            std::string stripped = strip_type_descriptors(t);
-            if (stripped == t) return nb::borrow(target);
-            return py::text_object(stripped);
-        },
-        nb::arg("target").none(), nb::sig("def _strip_type_descriptors(target: str) -> str"),
-        "Removes element-type words (button, field, ...) from both ends of a target phrase.");
-    m.def(
-        "_parse_spatial_phrase",
-        [](nb::handle target) -> nb::object {
-            std::string t = py::text_arg(target, "target");
+        "spatial_phrase",
+        [](nb::handle target) -> std::optional<OwnedPhrase> {
+            const std::string t = py::text_arg(target, "target");
             SpatialPhrase phrase = parse_spatial_phrase(t);
-            if (phrase.direction.empty()) return nb::none();
-            return nb::make_tuple(py::text_object(phrase.direction),
-                                  py::text_object(phrase.anchor_text),
-                                  py::text_object(phrase.written_anchor));
+            if (phrase.direction.empty()) return std::nullopt;
+            return OwnedPhrase{std::string(phrase.direction), std::string(phrase.anchor_text),
+                               std::string(phrase.written_anchor)};
         },
         nb::arg("target").none(),
-        nb::sig("def _parse_spatial_phrase(target: str) -> tuple[str, str, str] | None"),
-        "(direction, anchor without its leading article, anchor as written) of a spatial "
-        "phrase such as \"next to the Total\"; None when it names no direction.");
+        nb::sig("def spatial_phrase(target: str) -> SpatialPhrase | None"),
+        "The direction and anchor of a spatial phrase such as \"next to the Total\", as the "
+        "text beside a label is looked for; None when it names no direction.");
     m.def(
         "_searchable_strings",
         [](nb::handle element, nb::handle include_label) {
@@ -212,19 +233,20 @@ void register_functions(nb::module_& m) {
         nb::sig("def _matches_element(target: str, element: tarnwick.records.ElementDescriptor | "
                 "tarnwick.records.TextElement, include_label: bool = False) -> bool"),
         "Whether some lower-cased surface of the element contains the normalised target.");
-    m.def(
-        "_exact_matches_element",
-        [](nb::handle target, nb::handle element, nb::handle include_label) {
-            std::string t = py::text_arg(target, "target");
-            return exact_matches_element(t, element_arg(element),
-                                         bool_arg(include_label, "include_label"));
-        },
-        nb::arg("target").none(), nb::arg("element").none(),
-        nb::arg("include_label").none() = false,
-        nb::sig("def _exact_matches_element(target: str, element: "
-                "tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, "
-                "include_label: bool = False) -> bool"),
-        "Whether some lower-cased, trimmed surface of the element equals the normalised target.");
+    auto exact = [](nb::handle target, nb::handle element, nb::handle include_label) {
+        std::string t = py::text_arg(target, "target");
+        return exact_matches_element(t, element_arg(element),
+                                     bool_arg(include_label, "include_label"));
+    };
+    for (const char* name : {"_exact_matches_element", "exact_matches_element"})
+        m.def(name, exact, nb::arg("target").none(), nb::arg("element").none(),
+              nb::arg("include_label").none() = false,
+              nb::sig(("def " + std::string(name) +
+                       "(target: str, element: tarnwick.records.ElementDescriptor | "
+                       "tarnwick.records.TextElement, include_label: bool = False) -> bool")
+                          .c_str()),
+              "Whether some lower-cased, trimmed surface of the element equals the normalised "
+              "target.");
     m.def(
         "_dom_distance",
         [](nb::handle a, nb::handle b) {
@@ -252,8 +274,19 @@ void register_functions(nb::module_& m) {
         "The elements an action can act on, or all of them when none qualifies.");
 }
 
+nb::dict verify_spatial_text(PyDOMStrategy& self, nb::handle target, nb::handle expected,
+                             nb::handle text_elements, nb::handle dom_elements) {
+    std::string t = py::text_arg(target, "target");
+    std::string e = py::text_arg(expected, "expected");
+    KeysRead spatial = keys_read("verify_spatial_text");
+    PyRecords texts(text_elements, "text_elements", false, spatial.text);
+    PyRecords dom(dom_elements, "dom_elements", true, spatial.dom);
+    return result_dict(self.strategy.resolve_verify_spatial_text(t, e, texts.set(), dom.set()),
+                       {&dom, &texts});
+}
+
 void register_strategy(nb::module_& m) {
-    nb::class_<PyDOMStrategy>(m, "DOMStrategy",
+    auto cls = nb::class_<PyDOMStrategy>(m, "DOMStrategy",
                               "Resolves a parsed instruction against a list of live DOM elements.")
         .def(
             "__init__",
@@ -348,27 +381,6 @@ void register_strategy(nb::module_& m) {
                     "list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult"),
             "Find text element containing target then assert its state.")
         .def(
-            "_resolve_verify_spatial_text",
-            [](PyDOMStrategy& self, nb::handle target, nb::handle expected, nb::handle text_elements,
-               nb::handle dom_elements) {
-                std::string t = py::text_arg(target, "target");
-                std::string e = py::text_arg(expected, "expected");
-                KeysRead spatial = keys_read("verify_spatial_text");
-                PyRecords texts(text_elements, "text_elements", false, spatial.text);
-                PyRecords dom(dom_elements, "dom_elements", true, spatial.dom);
-                return result_dict(
-                    self.strategy.resolve_verify_spatial_text(t, e, texts.set(), dom.set()),
-                    {&dom, &texts});
-            },
-            nb::arg("target").none(), nb::arg("expected").none(), nb::arg("text_elements").none(),
-            nb::arg("dom_elements").none() = nb::none(),
-            nb::sig("def _resolve_verify_spatial_text(self, target: str, expected: str, "
-                    "text_elements: list[tarnwick.records.TextElement], dom_elements: "
-                    "list[tarnwick.records.ElementDescriptor] | None = None) -> "
-                    "tarnwick.records.ResolutionResult"),
-            "Checks the text nearest an anchor in a direction (\"below Total\") against the "
-            "expected text.")
-        .def(
             "_resolve_extract_spatial_text",
             [](PyDOMStrategy& self, nb::handle target, nb::handle text_elements,
                nb::handle dom_elements) {
@@ -387,6 +399,19 @@ void register_strategy(nb::module_& m) {
                     "list[tarnwick.records.ElementDescriptor] | None = None) -> "
                     "tarnwick.records.ResolutionResult"),
             "Reads the text nearest an anchor in a direction (\"left of Qty\").");
+    // The agent calls the check by its public name; the Part names it with
+    // an underscore.
+    for (const char* name : {"_resolve_verify_spatial_text", "verify_spatial_text"})
+        cls.def(name, verify_spatial_text, nb::arg("target").none(), nb::arg("expected").none(),
+                nb::arg("text_elements").none(), nb::arg("dom_elements").none() = nb::none(),
+                nb::sig(("def " + std::string(name) +
+                         "(self, target: str, expected: str, text_elements: "
+                         "list[tarnwick.records.TextElement], dom_elements: "
+                         "list[tarnwick.records.ElementDescriptor] | None = None) -> "
+                         "tarnwick.records.ResolutionResult")
+                            .c_str()),
+                "Checks the text nearest an anchor in a direction (\"below Total\") against the "
+                "expected text.");
 }
 
 }  // namespace

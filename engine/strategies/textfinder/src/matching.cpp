@@ -6,6 +6,7 @@
 #include "surfaces.hpp"
 #include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
+#include "tarnwick/core/vocabulary.hpp"
 #include "tarnwick/textfinder/tables.hpp"
 
 namespace tarnwick::textfinder {
@@ -14,7 +15,9 @@ namespace {
 
 const detail::RecordName kElement{"element"};
 
-bool is_descriptor(std::string_view word) { return in_table(kTypeDescriptors, text::lower(word)); }
+bool is_descriptor(std::string_view word) {
+    return vocabulary::is_type_descriptor(text::lower(word));
+}
 
 }  // namespace
 
@@ -89,7 +92,7 @@ std::optional<std::vector<std::size_t>> filter_by_action(std::string_view action
             if (!keep) {
                 const Map* attributes = detail::map_key(element, key::attributes, name);
                 const Value* role = attributes ? attributes->find(key::role) : nullptr;
-                keep = role && role->is_text() && in_table(kTypeableRoles, role->as_text());
+                keep = role && role->is_text() && vocabulary::is_typeable_role(role->as_text());
             }
         } else {
             keep = tag_text && in_table(kSelectableTags, tag->as_text());

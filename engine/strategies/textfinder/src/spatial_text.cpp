@@ -4,8 +4,10 @@
 #include "ordering.hpp"
 #include "records.hpp"
 #include "surfaces.hpp"
+#include "tarnwick/core/direction.hpp"
 #include "tarnwick/core/schema.hpp"
 #include "tarnwick/core/text.hpp"
+#include "tarnwick/core/vocabulary.hpp"
 #include "tarnwick/textfinder/dom_strategy.hpp"
 #include "tarnwick/textfinder/matching.hpp"
 #include "tarnwick/textfinder/tables.hpp"
@@ -15,18 +17,6 @@ namespace tarnwick::textfinder {
 using detail::name_of;
 
 namespace {
-
-struct DirectionKeyword {
-    std::string_view keyword;
-    std::string_view direction;
-};
-
-// Longest keywords first; none is a prefix of another.
-constexpr DirectionKeyword kDirections[] = {{"right of", "right"}, {"next to", "right"},
-                                            {"left of", "left"},   {"below", "below"},
-                                            {"under", "below"},    {"above", "above"}};
-
-constexpr std::string_view kArticles[] = {"the ", "a ", "an "};
 
 // s without its first n code points.
 std::string_view drop_code_points(std::string_view s, std::size_t n) {
@@ -39,16 +29,22 @@ std::string_view drop_code_points(std::string_view s, std::size_t n) {
 
 SpatialPhrase parse_spatial_phrase(std::string_view target) {
     std::string lowered = text::lower(target);
-    for (const auto& d : kDirections) {
-        if (!lowered.starts_with(d.keyword) || lowered.size() <= d.keyword.size() ||
-            lowered[d.keyword.size()] != ' ')
+    // Longest keywords first; of the relation phrases, those with a direction.
+    for (const vocabulary::Relation& r : vocabulary::relations_longest_first()) {
+        const std::string_view keyword = r.phrase;
+        if (r.direction.empty() || !lowered.starts_with(keyword) ||
+            lowered.size() <= keyword.size() || lowered[keyword.size()] != ' ')
             continue;
-        std::string_view written = text::strip(drop_code_points(target, d.keyword.size()));
+        std::string_view written = text::strip(drop_code_points(target, keyword.size()));
         std::string_view anchor = written;
-        for (std::string_view article : kArticles)
-            if (text::lower(anchor).starts_with(article))
-                anchor = drop_code_points(anchor, article.size());
-        return {d.direction, anchor, written};
+        // Each article once, in order, when a blank follows it.
+        for (std::string_view article : vocabulary::kArticles) {
+            const std::string lower_anchor = text::lower(anchor);
+            if (lower_anchor.size() > article.size() && lower_anchor.starts_with(article) &&
+                lower_anchor[article.size()] == ' ')
+                anchor = drop_code_points(anchor, article.size() + 1);
+        }
+        return {r.direction, anchor, written};
     }
     return {};
 }
@@ -76,9 +72,7 @@ bool has_position(const Map& element, const detail::RecordName& name) {
     return box && !box->empty() && !detail::text_key(element, key::xpath, name).empty();
 }
 
-struct Box {
-    double x, y, width, height;
-};
+using Box = direction::Box;
 
 // Every coordinate must be there: a box missing one is a malformed record.
 Box box_of(const Map& element, const detail::RecordName& name) {
@@ -152,6 +146,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     if (anchors.empty())
         return spatial_failure(expected,
                                "anchor '" + std::string(phrase.anchor_text) + "' not found");
+    const direction::Direction& d = *direction::named(phrase.direction);
 
     auto records_of = [&](ElementRef ref) -> const RecordSet& {
         return ref.source == Source::Dom ? dom_elements : text_elements;
@@ -174,9 +169,6 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
         std::string_view anchor_xpath =
             detail::text_key(anchor_record, key::xpath, name_of(anchor.source, anchor.index));
         const void* anchor_identity = records_of(anchor).identity(anchor.index);
-        double a_x = anchor_box.x, a_x2 = anchor_box.x + anchor_box.width;
-        double a_y = anchor_box.y, a_y2 = anchor_box.y + anchor_box.height;
-        double a_cx = (a_x + a_x2) / 2, a_cy = (a_y + a_y2) / 2;
         // Across the direction: the text's centre within the anchor's extent,
         // or (when asked) the anchor's centre within the text's extent, the
         // text lying wholly past the anchor's centre.
@@ -200,23 +192,17 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
             if (anchor_centre_ && anchor_xpath.size() > xpath.size() &&
                 anchor_xpath.starts_with(xpath) && anchor_xpath[xpath.size()] == '/')
                 continue;
-            Box box = box_of(element, name);
-            double el_cx = box.x + box.width / 2, el_cy = box.y + box.height / 2;
-            bool keep = false;
-            double distance = 0;
-            if (phrase.direction == "right" || phrase.direction == "left") {
-                const bool right = phrase.direction == "right";
-                keep = (right ? el_cx > a_cx : el_cx < a_cx) &&
-                       in_line(el_cy, a_y, a_y2, a_cy, box.y, box.y + box.height,
-                               right ? box.x > a_cx : box.x + box.width < a_cx);
-                distance = std::fabs(el_cx - a_cx);
-            } else {
-                const bool below = phrase.direction == "below";
-                keep = (below ? el_cy > a_cy : el_cy < a_cy) &&
-                       in_line(el_cx, a_x, a_x2, a_cx, box.x, box.x + box.width,
-                               below ? box.y > a_cy : box.y + box.height < a_cy);
-                distance = std::fabs(el_cy - a_cy);
-            }
+            const Box box = box_of(element, name);
+            const direction::Axis along = d.along, across = d.across();
+            // Along the direction: the text's centre past the anchor's; across
+            // it: in line (above). Measured along the direction's axis.
+            const double a_centre = anchor_box.middle(along), el_centre = box.centre(along);
+            const bool keep =
+                d.beyond(a_centre, el_centre) &&
+                in_line(box.centre(across), anchor_box.start(across), anchor_box.end(across),
+                        anchor_box.middle(across), box.start(across), box.end(across),
+                        d.forward ? box.start(along) > a_centre : box.end(along) < a_centre);
+            const double distance = std::fabs(el_centre - a_centre);
             if (keep) {
                 candidates.push_back({Source::Text, i});
                 distances.push_back(distance);

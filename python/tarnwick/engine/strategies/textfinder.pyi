@@ -20,9 +20,29 @@ def _strip_type_descriptors(target: str) -> str:
     Removes element-type words (button, field, ...) from both ends of a target phrase.
     """
 
-def _parse_spatial_phrase(target: str) -> tuple[str, str, str] | None:
+def strip_type_descriptors(target: str) -> str:
     """
-    (direction, anchor without its leading article, anchor as written) of a spatial phrase such as "next to the Total"; None when it names no direction.
+    Removes element-type words (button, field, ...) from both ends of a target phrase.
+    """
+
+class SpatialPhrase:
+    """A spatial phrase read: "next to the Total"."""
+
+    @property
+    def direction(self) -> str:
+        """"right", "left", "below" or "above"."""
+
+    @property
+    def anchor(self) -> str:
+        """The anchor, without its leading article."""
+
+    @property
+    def written_anchor(self) -> str:
+        """The anchor as written, article kept."""
+
+def spatial_phrase(target: str) -> SpatialPhrase | None:
+    """
+    The direction and anchor of a spatial phrase such as "next to the Total", as the text beside a label is looked for; None when it names no direction.
     """
 
 def _searchable_strings(element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> list[str]:
@@ -36,6 +56,11 @@ def _matches_element(target: str, element: tarnwick.records.ElementDescriptor | 
     """
 
 def _exact_matches_element(target: str, element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> bool:
+    """
+    Whether some lower-cased, trimmed surface of the element equals the normalised target.
+    """
+
+def exact_matches_element(target: str, element: tarnwick.records.ElementDescriptor | tarnwick.records.TextElement, include_label: bool = False) -> bool:
     """
     Whether some lower-cased, trimmed surface of the element equals the normalised target.
     """
@@ -88,10 +113,15 @@ class DOMStrategy:
     def _resolve_verify_text(self, action: str, target: str, text_elements: list[tarnwick.records.TextElement]) -> tarnwick.records.ResolutionResult:
         """Find text element containing target then assert its state."""
 
+    def _resolve_extract_spatial_text(self, target: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
+        """Reads the text nearest an anchor in a direction ("left of Qty")."""
+
     def _resolve_verify_spatial_text(self, target: str, expected: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
         """
         Checks the text nearest an anchor in a direction ("below Total") against the expected text.
         """
 
-    def _resolve_extract_spatial_text(self, target: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
-        """Reads the text nearest an anchor in a direction ("left of Qty")."""
+    def verify_spatial_text(self, target: str, expected: str, text_elements: list[tarnwick.records.TextElement], dom_elements: list[tarnwick.records.ElementDescriptor] | None = None) -> tarnwick.records.ResolutionResult:
+        """
+        Checks the text nearest an anchor in a direction ("below Total") against the expected text.
+        """

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tarnwick/core/value.hpp"
+#include "tarnwick/stepreader/reading.hpp"
 #include "tarnwick/stepreader/tables.hpp"
 
 namespace tarnwick::stepreader {
@@ -49,6 +51,19 @@ public:
     // Never throws on any text; an empty result means the step is clean.
     std::vector<std::string> validate(std::string_view instruction) const;
     NumberedIssues validate_all(const std::vector<std::string>& instructions) const;
+
+    // The parse and the agent's reading of the target, at once. Throws
+    // tarnwick::ValueError as parse() does.
+    StepReading read(std::string_view instruction) const;
+
+    // Where a step that parses splits at one of several separators
+    // ("type a into b into Name"): what it is read as. Never throws.
+    std::vector<std::string> warnings(std::string_view instruction) const;
+
+    // The action a misspelled first word may have meant, as steps write it
+    // ("clik Login" -> "click"); nullopt for a first word validation knows
+    // or one too unlike any action.
+    std::optional<std::string> suggest_action(std::string_view instruction) const;
 
     // The message parse() raises for `instruction` (quoted as passed).
     static std::string rejection_message(std::string_view instruction);

@@ -1,14 +1,14 @@
-// The fixed vocabulary of the step language beside the action table. The
-// parser searches these tables in their stored order, so the order is part
-// of the grammar.
+// The step language's tables as the parser reads them, drawn from the action
+// table and the vocabulary (engine/core). The parser searches them in their
+// stored order, so the order is part of the grammar.
 #pragma once
 
-#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tarnwick/core/actions.hpp"
+#include "tarnwick/core/vocabulary.hpp"
 
 namespace tarnwick::stepreader {
 
@@ -21,21 +21,15 @@ using StateEntry = std::pair<std::string_view, std::string_view>;
 std::vector<StateEntry> state_endings(actions::Split split);
 
 // Leading words dropped from element descriptions.
-inline constexpr std::array<std::string_view, 7> kStopWords{"on", "the", "a",   "an",
-                                                            "in", "at",  "into"};
+std::vector<std::string_view> stop_words();
 
 // First words validation accepts: the first word of every action keyword,
 // and these, which no rule parses yet.
-inline constexpr std::array<std::string_view, 2> kWordsWithoutRule{"back", "refresh"};
+inline constexpr std::string_view kWordsWithoutRule[] = {"back", "refresh"};
 std::vector<std::string_view> known_first_words();
 
-using OrdinalEntry = std::pair<std::string_view, int>;
-inline constexpr std::array<OrdinalEntry, 5> kOrdinals{
-    {{"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}, {"fifth", 5}}};
-
-// Keywords that open a spatial phrase, each with its trailing blank.
-inline constexpr std::array<std::string_view, 7> kSpatialKeywords{
-    "next to ", "below ", "above ", "left of ", "right of ", "under ", "near "};
+// The ordinal words read at the start of a target.
+inline constexpr const auto& kOrdinals = vocabulary::kOrdinalWords;
 
 // A double-quoted literal: the quotes and at least one non-quote character.
 inline constexpr std::string_view kQuotePattern = "\"([^\"]+)\"";

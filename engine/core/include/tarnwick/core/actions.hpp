@@ -1,8 +1,10 @@
 // The actions of the step language, each described once: the words that
-// open its step, how the rest of the step is split, and how Level 1
-// resolution routes it. The parser tries the rows in table order, the
-// validator checks steps against them, and the Level 1 router reads the
-// route; adding an action is one row here plus its handler (see README).
+// open its step, how the rest of the step is split, how Level 1 resolution
+// routes it and what kind of step the agent takes it for. The parser tries
+// the rows in table order, the validator checks steps against them, the
+// Level 1 router reads the route and the agent the kind; adding an action
+// is one row here plus its handler (see README). The other words of a step
+// are in vocabulary.hpp.
 #pragma once
 
 #include <array>
@@ -39,6 +41,14 @@ enum class Route {
     extract_spatial_text,  // the text beside an anchor, read
 };
 
+// What the agent does with a step of the action.
+enum class StepKind {
+    element,  // finds an element and acts on it
+    check,    // looks at the page: verifies, finds or reads
+    page,     // acts on the page as a whole (navigate, keys, wait)
+    dialog,   // answers or checks a dialog
+};
+
 inline constexpr int kUnlisted = -1;
 
 struct Action {
@@ -48,6 +58,7 @@ struct Action {
     Split split;
     std::string_view part;  // separator, state ending or skipped word
     Route route;
+    StepKind kind;
     int listed_at;                   // place in the rejection message's list, or kUnlisted
     std::string_view usage;          // the step's form, for the validator's messages
     std::string_view missing_value;  // what the validator calls an empty value, or empty
@@ -56,36 +67,46 @@ struct Action {
 // Parse order: a keyword that begins another (verify text / verify) comes
 // first, and a relation phrase is tried before the state endings.
 inline constexpr std::array<Action, 22> kActions{{
-    {"type", "type ", "", Split::separator, " into ", Route::element, 1,
+    {"type", "type ", "", Split::separator, " into ", Route::element, StepKind::element, 1,
      "type <text> into <target>", "text to type"},
-    {"select", "select ", "", Split::separator, " from ", Route::element, 3,
+    {"select", "select ", "", Split::separator, " from ", Route::element, StepKind::element, 3,
      "select <value> from <target>", ""},
-    {"find_exact_text", "find exact text ", "", Split::verbatim, "", Route::find_exact_text, 9, "",
+    {"find_exact_text", "find exact text ", "", Split::verbatim, "", Route::find_exact_text,
+     StepKind::check, 9, "", ""},
+    {"find_text", "find text ", "", Split::target, "", Route::find_text, StepKind::check, 8, "",
      ""},
-    {"find_text", "find text ", "", Split::target, "", Route::find_text, 8, "", ""},
     {"extract_text_spatial", "extract text ", "extract_text ", Split::spatial, "",
-     Route::extract_spatial_text, 7, "", ""},
+     Route::extract_spatial_text, StepKind::check, 7, "", ""},
     {"extract_text", "extract text ", "extract_text ", Split::ordinal_target, "from ",
-     Route::element, 6, "", ""},
-    {"click", "click ", "", Split::ordinal_target, "", Route::element, 0, "", ""},
-    {"hover", "hover ", "", Split::target, "", Route::element, 2, "", ""},
-    {"navigate", "navigate ", "", Split::unquoted, "", Route::element, kUnlisted, "", ""},
-    {"press_key", "press ", "", Split::stripped, "", Route::element, 4, "", ""},
-    {"accept_dialog", "accept dialog", "", Split::bare, "", Route::element, 17, "", ""},
-    {"dismiss_dialog", "dismiss dialog", "", Split::bare, "", Route::element, 18, "", ""},
-    {"verify_dialog", "verify dialog says ", "", Split::value, "", Route::element, 19, "", ""},
-    {"sendkeys", "sendkeys ", "", Split::keys, "", Route::element, 5, "", ""},
-    {"wait", "wait ", "", Split::unquoted, "", Route::element, kUnlisted, "", ""},
+     Route::element, StepKind::element, 6, "", ""},
+    {"click", "click ", "", Split::ordinal_target, "", Route::element, StepKind::element, 0, "",
+     ""},
+    {"hover", "hover ", "", Split::target, "", Route::element, StepKind::element, 2, "", ""},
+    {"navigate", "navigate ", "", Split::unquoted, "", Route::element, StepKind::page, kUnlisted,
+     "", ""},
+    {"press_key", "press ", "", Split::stripped, "", Route::element, StepKind::page, 4, "", ""},
+    {"accept_dialog", "accept dialog", "", Split::bare, "", Route::element, StepKind::dialog, 17,
+     "", ""},
+    {"dismiss_dialog", "dismiss dialog", "", Split::bare, "", Route::element, StepKind::dialog, 18,
+     "", ""},
+    {"verify_dialog", "verify dialog says ", "", Split::value, "", Route::element,
+     StepKind::dialog, 19, "", ""},
+    {"sendkeys", "sendkeys ", "", Split::keys, "", Route::element, StepKind::page, 5, "", ""},
+    {"wait", "wait ", "", Split::unquoted, "", Route::element, StepKind::page, kUnlisted, "", ""},
     {"verify_spatial_text", "verify text ", "", Split::spatial_check, "",
-     Route::verify_spatial_text, 16, "", ""},
-    {"verify_text_present", "verify text ", "", Split::text_state, "is present", Route::verify_text,
-     14, "", ""},
-    {"verify_text_visible", "verify text ", "", Split::text_state, "is visible", Route::verify_text,
-     15, "", ""},
-    {"verify_present", "verify ", "", Split::state, "is present", Route::verify, 10, "", ""},
-    {"verify_visible", "verify ", "", Split::state, "is visible", Route::verify, 11, "", ""},
-    {"verify_enabled", "verify ", "", Split::state, "is enabled", Route::verify, 12, "", ""},
-    {"verify_disabled", "verify ", "", Split::state, "is disabled", Route::verify, 13, "", ""},
+     Route::verify_spatial_text, StepKind::check, 16, "", ""},
+    {"verify_text_present", "verify text ", "", Split::text_state, "is present",
+     Route::verify_text, StepKind::check, 14, "", ""},
+    {"verify_text_visible", "verify text ", "", Split::text_state, "is visible",
+     Route::verify_text, StepKind::check, 15, "", ""},
+    {"verify_present", "verify ", "", Split::state, "is present", Route::verify, StepKind::check,
+     10, "", ""},
+    {"verify_visible", "verify ", "", Split::state, "is visible", Route::verify, StepKind::check,
+     11, "", ""},
+    {"verify_enabled", "verify ", "", Split::state, "is enabled", Route::verify, StepKind::check,
+     12, "", ""},
+    {"verify_disabled", "verify ", "", Split::state, "is disabled", Route::verify,
+     StepKind::check, 13, "", ""},
 }};
 
 // The row of an action name; nullptr for a name no row has.

@@ -35,6 +35,9 @@ void set_unicode_version(int major, int minor);
 bool is_space(char32_t c);
 bool is_digit(char32_t c);
 bool is_printable(char32_t c);
+// A character of a word, as a regular expression's \w reads one: a letter,
+// a number or an underscore.
+bool is_word_char(char32_t c);
 
 // str.lower(): full lower-casing (İ becomes two code points, final sigma
 // is context-sensitive).

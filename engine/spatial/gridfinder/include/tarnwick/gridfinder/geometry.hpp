@@ -15,8 +15,10 @@ inline constexpr std::int64_t NEAR_MAX_DOM_STEPS = 10;  // largest tree distance
 
 // Extents overlap once each top (left) edge is raised by the tolerance:
 // a.y − 40 < b.y2 and b.y − 40 < a.y2 (strict).
-bool overlaps_vertically(const Entries& m, std::size_t a, std::size_t b);
-bool overlaps_horizontally(const Entries& m, std::size_t a, std::size_t b);
+bool overlaps_vertically(const Entries& m, std::size_t a, std::size_t b,
+                         std::int64_t tolerance = SPATIAL_TOLERANCE);
+bool overlaps_horizontally(const Entries& m, std::size_t a, std::size_t b,
+                           std::int64_t tolerance = SPATIAL_TOLERANCE);
 
 // Euclidean distance of the two centres.
 double centre_distance(const Entries& m, std::size_t a, std::size_t b);

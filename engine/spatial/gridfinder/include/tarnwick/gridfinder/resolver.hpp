@@ -26,6 +26,15 @@ struct Options {
     // Free words narrow to entries whose own text holds them before those
     // whose searchable text (labels too) does.
     bool own_text_first = false;
+    // Beside an anchor (next to, left of, right of) is on its own row: the
+    // relation's tolerance reaches into the rows above and below, which in a
+    // table of short rows are other rows, so the candidates that share a
+    // line of pixels with the anchor are the ones meant when there are any.
+    bool own_row = false;
+    // The answer must bear the free words that name it ("Add to cart" in
+    // "first Add to cart button"); without any that does, the phrase is
+    // unresolved rather than answered by any element of the type.
+    bool words_required = false;
 };
 
 // Exact text first, then an anchor attribute, then "text (…" and
@@ -38,7 +47,19 @@ std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor
 // ValueError when `ordinal` is below 1.
 std::vector<std::size_t> rank(const Entries& m, std::span<const std::size_t> candidates,
                               std::size_t anchor, std::optional<std::string_view> strategy,
-                              std::optional<std::int64_t> ordinal);
+                              std::optional<std::int64_t> ordinal, const Options& options = {});
+
+// The entry a target phrase's anchor names, found as resolve() finds it.
+std::optional<std::size_t> anchor_of(const Entries& m, std::string_view target,
+                                     const Options& options = {});
+
+// Whether entry `box` (an element found elsewhere, measured on the page)
+// lies in `strategy`'s relation to `anchor` as a candidate there would; with
+// `own_row`, a relation along the row holds on the anchor's own row only.
+// "near" is the distance of the centres alone: a box has no place in the
+// page's tree.
+bool lies_in(const Entries& m, std::size_t box, std::size_t anchor, std::string_view strategy,
+             const Options& options = {});
 
 struct Resolution {
     enum class Kind { unresolved, relation, ordinal };

@@ -10,28 +10,26 @@
 #include <string_view>
 #include <utility>
 
+#include "tarnwick/core/vocabulary.hpp"
+
 namespace tarnwick::gridfinder {
+
+// The phrase reader's words, from the vocabulary (engine/core): relation
+// phrases with their strategies, ordinals (words, then digits), type words
+// with their element types, and articles.
+using Pair = std::pair<std::string_view, std::string_view>;
 
 // Relation phrase → strategy, in stored order. They are searched longest
 // first (ties in stored order): see relation_search_order().
-inline constexpr std::pair<std::string_view, std::string_view> kRelations[] = {
-    {"next to", "next_to"}, {"below", "below"}, {"under", "below"},  {"above", "above"},
-    {"left of", "left"},    {"right of", "right"}, {"near", "near"},
-};
-std::span<const std::pair<std::string_view, std::string_view>> relation_search_order();
+std::span<const Pair> relations();
+std::span<const Pair> relation_search_order();
 
-inline constexpr std::pair<std::string_view, std::int64_t> kOrdinals[] = {
-    {"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}, {"fifth", 5},
-    {"1st", 1},   {"2nd", 2},    {"3rd", 3},   {"4th", 4},    {"5th", 5},
-};
+inline constexpr auto kOrdinals = vocabulary::all_ordinals();
 
-inline constexpr std::pair<std::string_view, std::string_view> kTypeKeywords[] = {
-    {"button", "button"}, {"btn", "button"},  {"link", "link"},     {"anchor", "link"},
-    {"input", "input"},   {"field", "input"}, {"textbox", "input"}, {"select", "select"},
-    {"dropdown", "select"},
-};
+// Type word → element type, in stored order.
+std::span<const Pair> type_keywords();
 
-inline constexpr std::string_view kArticles[] = {"the", "a", "an"};
+inline constexpr const auto& kArticles = vocabulary::kArticles;
 
 // The six members in their fixed order; nullopt is "absent". An empty
 // anchor_text ("button under") differs from an absent one ("Save").
@@ -47,6 +45,10 @@ struct Target {
 };
 
 Target parse_target(std::string_view target);
+
+// The anchor as the phrase writes it, lower-cased and its article kept
+// ("next to A Wizard of Earthsea"); nullopt without a relation phrase.
+std::optional<std::string> written_anchor(std::string_view target);
 
 // Lower-cased, then every U+0020 and "-" removed; other whitespace stays.
 std::string normalize(std::string_view text);

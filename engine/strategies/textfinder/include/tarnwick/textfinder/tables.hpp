@@ -9,10 +9,9 @@
 
 namespace tarnwick::textfinder {
 
-// Words that only name an element type ("login button" is matched as "login").
-inline constexpr std::array<std::string_view, 18> kTypeDescriptors = {
-    "input", "field", "button", "btn",    "box",     "link",  "dropdown", "select",  "checkbox",
-    "radio", "textarea", "textbox", "area", "icon", "control", "widget", "form", "element"};
+// Words that only name an element type ("login button" is matched as
+// "login") and the roles a type step acts on are the vocabulary's
+// (engine/core): vocabulary::is_type_descriptor, vocabulary::is_typeable_role.
 
 // Attributes whose values are surfaces, in the order they are tried.
 inline constexpr std::array<std::string_view, 6> kMatchAttributes = {
@@ -26,8 +25,6 @@ inline constexpr std::array<std::string_view, 14> kTextOnlyTags = {
 inline constexpr std::int64_t kDomDistanceThreshold = 10;
 
 inline constexpr std::array<std::string_view, 2> kTypeableTags = {"input", "textarea"};
-inline constexpr std::array<std::string_view, 4> kTypeableRoles = {"textbox", "searchbox",
-                                                                   "spinbutton", "combobox"};
 inline constexpr std::array<std::string_view, 1> kSelectableTags = {"select"};
 
 template <std::size_t N>
