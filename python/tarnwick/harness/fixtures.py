@@ -115,8 +115,9 @@ def pytest_runtest_call(item):
     # dialog answer armed that no dialog used) fails the test.
     result = yield
     agent = getattr(item, "funcargs", {}).get("agent")
-    if isinstance(agent, WebAgent):
-        agent.finish()
+    finish = getattr(agent, "finish", None)
+    if callable(finish):
+        finish()
     return result
 
 
