@@ -16,6 +16,7 @@ keep their records.
 
 from __future__ import annotations
 
+import contextlib
 from dataclasses import dataclass, field
 from typing import cast
 
@@ -136,9 +137,9 @@ class PageReader:
         element handles (the element-by-element read's, which the one-call
         read must equal): that read measures inside the frame. The offset
         is Playwright's own, its box of the frame's root element against
-        the frame's measure of it: Playwright places a frame whose document
-        runs in another process (another site) at its iframe's border edge,
-        other frames inside their iframe's border and padding."""
+        the frame's measure of it: Playwright puts a frame of another site
+        (another process) at its iframe's border edge, though the page
+        draws it inside the border and padding as it does other frames."""
         if settings.read_mode() != "bulk":
             return
         root = frame.query_selector(":root")
@@ -150,7 +151,8 @@ class PageReader:
                 return
             x, y = root.evaluate(page_script("frame_offset"))
         finally:
-            root.dispose()
+            with contextlib.suppress(Error):  # a frame gone meanwhile took its handles along
+                root.dispose()
         dx, dy = box["x"] - x, box["y"] - y
         for record in records:
             bb = record.get("bounding_box")
