@@ -1,6 +1,7 @@
 """What a failing step says, and what the agent records for every step."""
 
 import base64
+import dataclasses
 
 import pytest
 
@@ -67,6 +68,22 @@ def test_a_failure_names_where_the_step_was_written(open_agent):
         agent.run(Step("click Nowhere", "checkout/test_cart.steps:12"))
     assert str(failure.value).startswith('click Nowhere: checkout/test_cart.steps:12: no element matches')
     assert failure.value.location == "checkout/test_cart.steps:12"
+
+
+def test_a_screenshot_the_page_cannot_give_is_left_out_promptly(open_agent):
+    # A page waiting for a document that never comes draws nothing: the
+    # failure is recorded without a picture, saying why, and without
+    # waiting long for one.
+    agent = open_agent("forms.html", screenshots=True)
+    agent.options = dataclasses.replace(agent.options, navigation_timeout=0.5)
+    with pytest.raises(StepFailed, match="did not load within 0.5 s"):
+        agent.run("navigate /hang")
+    record = agent._steps[-1]
+    assert "screenshot" not in record
+    assert record["message"].endswith("(no screenshot: the page did not draw one within 2 s)")
+    # The navigation's own bound (its timeout and a second's grace), the
+    # screenshot's two seconds, and a second for a busy machine.
+    assert record["duration"] < 0.5 + 1 + 2 + 1
 
 
 def test_no_screenshot_unless_asked(open_agent):

@@ -3,6 +3,8 @@ nested or not — as it finds one outside, and acts in the element's frame."""
 
 import pytest
 
+from tarnwick.engine import settings
+
 
 def frame_named(agent, name):
     return next(f for f in agent.page.frames if f.url.endswith(f"name={name}"))
@@ -12,7 +14,7 @@ def frame_named(agent, name):
 def framed(open_agent):
     agent = open_agent("frames.html")
     agent.page.wait_for_load_state("load")
-    for name in ("same", "nested"):
+    for name in ("same", "nested", "far"):
         frame_named(agent, name).wait_for_selector("#go:has-text('Search')")
     return agent
 
@@ -25,13 +27,22 @@ def test_steps_act_inside_frames(framed, name):
     assert framed.page.inner_text("#result") == ""
 
 
-def test_records_of_frames_are_in_page_coordinates(framed):
-    for name in ("same", "nested"):
-        answer = framed.explain(f"click Search {name}")
-        box = answer["element"]["bounding_box"]
-        expected = frame_named(framed, name).locator("#go").bounding_box()
-        assert box == pytest.approx(expected, abs=1), name
-        assert answer["element"]["_frame"] > 0
+@pytest.mark.parametrize("mode", ["bulk", "handles"])
+def test_records_of_frames_have_playwrights_boxes(framed, monkeypatch, mode):
+    # Every record of every frame has the box Playwright gives the same
+    # element: a frame of the same site, one of another site, a frame inside
+    # that one, and one of the first site again inside it (each iframe with
+    # its own border and padding).
+    monkeypatch.setattr(settings, "READ_MODE", mode)
+    read = framed._reader.read()
+    seen = set()
+    for record in [*read.elements, *read.texts]:
+        frame = read.frame_of(record) or framed.page.main_frame
+        expected = frame.query_selector(f"xpath={record['xpath']}").bounding_box()
+        assert record["bounding_box"] == pytest.approx(expected, abs=1), (frame.url, record["text"])
+        seen.add(frame.url.rpartition("/")[2])
+    assert seen == {"frames.html", "inner.html?name=same", "nest.html", "inner.html?name=nested",
+                    "inner.html?name=far"}
 
 
 def test_spatial_steps_and_text_checks_see_frames(framed):

@@ -1,7 +1,10 @@
 """Pages that replace or pollute built-ins. With the reader's init script in
-the browser context, the one-call read sees such a page exactly as it sees
-the same page untouched; the corpus pages hostile_* show that both read
-modes agree on them."""
+the browser context, both read modes see such a page exactly as they see
+the same page untouched; the corpus pages hostile_* show that both modes
+agree on them. A page that breaks what Playwright's own calls rely on gets
+a read that says so, never a wrong one."""
+
+import re
 
 import pytest
 
@@ -53,11 +56,39 @@ BREAKERS = {
     "style and visibility": "window.getComputedStyle = () => ({display: 'none', cursor: 'auto'});"
                             "Element.prototype.checkVisibility = () => false;",
     "CSS.escape": "CSS.escape = () => 'nope';",
+    # What the element-by-element read's own page functions would lean on.
+    "array methods": "Array.prototype.filter = Array.prototype.map = function () { return []; };",
+    "Object.fromEntries": "Object.fromEntries = () => ({});",
+    "attribute getters": "Object.defineProperty(Element.prototype, 'attributes', {get() { return []; }});"
+                         "String.prototype.startsWith = () => true;",
+    "node getters": "Object.defineProperty(Node.prototype, 'nodeType', {get() { return 1; }});"
+                    "NodeList.prototype[Symbol.iterator] = function* () {};",
 }
 
+# Each breaks something Playwright's own element calls rely on: they read
+# keys of their protocol with `in` (Object.prototype.v), keep the objects
+# they have seen in a Map, and spread their arguments (the iteration
+# protocol).
+BREAKING_PLAYWRIGHT = {
+    "Object.prototype keys": BREAKERS["Object.prototype keys"],
+    "Map": BREAKERS["Map"],
+    "iteration protocol": "Array.prototype[Symbol.iterator] = function* () {};",
+}
+# Playwright makes a Map for every answer it sends back: no mode survives.
+MAP_THAT_THROWS = "window.Map = function () { throw new TypeError('no maps here'); };"
+SAYS_PLAYWRIGHT_IS_BROKEN = "the page has replaced built-ins that Playwright's (evaluate|element calls) rel"
 
-def bulk_read(browser, html, read_mode):
-    read_mode("bulk")
+# Every breaker in both modes, but for the one that breaks Playwright's own
+# element calls, tried below.
+BREAKER_CASES = [
+    pytest.param(breaker, mode, id=f"{name}-{mode}")
+    for name, breaker in BREAKERS.items()
+    for mode in ("bulk", "handles")
+    if not (name in BREAKING_PLAYWRIGHT and mode == "handles")
+]
+
+
+def read_with_init_script(browser, html):
     context = browser.new_context()
     try:
         context.add_init_script(script=PRISTINE_INIT_SCRIPT)
@@ -90,11 +121,12 @@ def untouched():
             settings.READ_MODE = saved
 
 
-@pytest.mark.parametrize("breaker", BREAKERS.values(), ids=list(BREAKERS))
-def test_replaced_built_ins_do_not_change_the_read(browser, read_mode, untouched, breaker):
+@pytest.mark.parametrize("breaker, mode", BREAKER_CASES)
+def test_replaced_built_ins_do_not_change_the_read(browser, read_mode, untouched, breaker, mode):
     elements, texts = untouched
     assert len(elements) >= 10 and len(texts) >= 10
-    read = bulk_read(browser, f"<script>{breaker}</script>{BODY}", read_mode)
+    read_mode(mode)
+    read = read_with_init_script(browser, f"<script>{breaker}</script>{BODY}")
     assert_same_records(read, untouched)
 
 
@@ -133,11 +165,24 @@ def test_without_the_init_script_a_broken_page_fails_the_read_clearly(load, read
         DOMParser(page).extract_interactable_elements()
 
 
-def test_a_page_that_breaks_playwright_itself_fails_the_read_clearly(load, read_mode):
-    # Playwright's own evaluate iterates arrays: with the iteration protocol
-    # replaced it answers null to every script.
-    read_mode("bulk")
-    page = load(html="<script>Array.prototype[Symbol.iterator] = function* () {};</script><button>Go</button>",
-                pristine=True)
-    with pytest.raises(Exception, match="replaced built-ins that Playwright's evaluate relies on"):
-        DOMParser(page).extract_interactable_elements()
+@pytest.mark.parametrize("mode", ["bulk", "handles"])
+@pytest.mark.parametrize("breaker", BREAKING_PLAYWRIGHT.values(), ids=list(BREAKING_PLAYWRIGHT))
+def test_a_page_that_breaks_playwright_itself_is_read_right_or_not_at_all(
+    browser, read_mode, untouched, breaker, mode
+):
+    # Which of them a mode survives is Playwright's business (it changes
+    # between its versions); a read that comes back must be the right one.
+    read_mode(mode)
+    try:
+        read = read_with_init_script(browser, f"<script>{breaker}</script>{BODY}")
+    except Exception as error:
+        assert re.search(SAYS_PLAYWRIGHT_IS_BROKEN, str(error)), error
+    else:
+        assert_same_records(read, untouched)
+
+
+@pytest.mark.parametrize("mode", ["bulk", "handles"])
+def test_a_page_that_breaks_playwright_itself_fails_the_read_clearly(browser, read_mode, mode):
+    read_mode(mode)
+    with pytest.raises(Exception, match=SAYS_PLAYWRIGHT_IS_BROKEN):
+        read_with_init_script(browser, f"<script>{MAP_THAT_THROWS}</script>{BODY}")

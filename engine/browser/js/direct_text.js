@@ -1,1 +1,8 @@
-el => Array.from(el.childNodes).some(n => n.nodeType === 3 && n.textContent.trim().length > 0)
+(B, el) => {
+  // Whether the element has a text node child that is not blank.
+  // B: the captured built-ins (builtins.js).
+  const { firstChild, nextSibling, nodeType, textContent, trim } = B;
+  for (let n = firstChild(el); n; n = nextSibling(n))
+    if (nodeType(n) === 3 && trim(textContent(n)).length > 0) return true;
+  return false;
+}

@@ -1,1 +1,2 @@
-el => el.tagName.toLowerCase()
+// el.tagName.toLowerCase(). B: the captured built-ins (builtins.js).
+(B, el) => B.toLowerCase(B.tagName(el))

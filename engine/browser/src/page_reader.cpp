@@ -310,17 +310,45 @@ Sequence text_elements_in_one_call(Page& page) {
     return PageReader(captured).text_elements();
 }
 
+namespace {
+
+// Playwright hands an element to a page function, and the answer back,
+// through helpers of its own that run on the page's built-ins. A page that
+// broke them (keys added to Object.prototype, the array iteration protocol
+// replaced) has every element's call fail or answer wrongly, and the
+// element-by-element read would come back short without a word: one call on
+// the root element tells.
+void check_element_calls(Page& page) {
+    ElementPtr root = page.query_one(":root");
+    const Value answer = root ? root->evaluate(kElementCallCheckJs) : Value();
+    const Value* element = answer.get("element");
+    const Value* list = answer.get("list");
+    if (element && element->is_bool() && element->as_bool() && list && list->is_sequence() &&
+        list->as_sequence().size() == 2)
+        return;
+    throw std::runtime_error(
+        std::string("the page has replaced built-ins that Playwright's element calls rely on (") +
+        (root ? "a check on its root element answered wrongly" : "it found no root element") +
+        "): an element-by-element read would lose elements; the one-call read (READ_MODE "
+        "\"bulk\") may still work");
+}
+
+}  // namespace
+
 ReadMode read_mode(std::string_view setting) {
     return setting == "bulk" ? ReadMode::bulk : ReadMode::handles;
 }
 
 PageRead read_page(Page& page, ReadMode mode) {
-    return mode == ReadMode::bulk ? read_in_one_call(page) : PageReader(page).read();
+    if (mode == ReadMode::bulk) return read_in_one_call(page);
+    check_element_calls(page);
+    return PageReader(page).read();
 }
 
 Sequence read_text_elements(Page& page, ReadMode mode) {
-    return mode == ReadMode::bulk ? text_elements_in_one_call(page)
-                                  : PageReader(page).text_elements();
+    if (mode == ReadMode::bulk) return text_elements_in_one_call(page);
+    check_element_calls(page);
+    return PageReader(page).text_elements();
 }
 
 std::vector<std::pair<std::size_t, std::string>> assign_spatial_labels(Sequence& elements,

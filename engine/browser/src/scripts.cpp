@@ -59,7 +59,10 @@ std::string on_element(std::string_view body) {
     return "el => (" + script(body) + ")(" + builtins_expression + ", el)";
 }
 
+const std::string tag_name_js = on_element(js::kTagName);
+const std::string data_attributes_js = on_element(js::kDataAttributes);
 const std::string xpath_js = on_element(js::kElementPath);
+const std::string direct_text_js = on_element(js::kDirectText);
 const std::string preceding_sibling_text_js = on_element(js::kPrecedingSiblingText);
 const std::string parent_earlier_child_text_js = on_element(js::kParentEarlierChildText);
 
@@ -88,10 +91,10 @@ const std::string& builtins_init_script() {
     return text;
 }
 
-const std::string_view kTagNameJs = js::kTagName;
-const std::string_view kDataAttributesJs = js::kDataAttributes;
+const std::string_view kTagNameJs = tag_name_js;
+const std::string_view kDataAttributesJs = data_attributes_js;
 const std::string_view kXPathJs = xpath_js;
-const std::string_view kDirectTextJs = js::kDirectText;
+const std::string_view kDirectTextJs = direct_text_js;
 const std::string_view kPrecedingSiblingTextJs = preceding_sibling_text_js;
 const std::string_view kParentEarlierChildTextJs = parent_earlier_child_text_js;
 const std::string_view kCursorPointerJs = cursor_pointer_js;

@@ -16,6 +16,7 @@ keep their records.
 
 from __future__ import annotations
 
+import contextlib
 from dataclasses import dataclass, field
 from typing import cast
 
@@ -155,21 +156,32 @@ class PageReader:
         return _FrameRead(frame, state, elements, texts)
 
     def _place(self, frame: Frame, records: list[Record]) -> None:
-        """Moves a child frame's boxes into the page's coordinates: Playwright
-        measures element handles there already; the one-call read measures
-        inside the frame."""
+        """Moves a child frame's boxes into the coordinates Playwright gives
+        element handles (the element-by-element read's, which the one-call
+        read must equal): that read measures inside the frame. The offset
+        is Playwright's own, its box of the frame's root element against
+        the frame's measure of it: Playwright puts a frame of another site
+        (another process) at its iframe's border edge, though the page
+        draws it inside the border and padding as it does other frames."""
         if settings.read_mode() != "bulk":
             return
-        owner = frame.frame_element()
-        box = owner.bounding_box()
-        if box is None:
+        root = frame.query_selector(":root")
+        if root is None:
             return
-        dx, dy = owner.evaluate(page_script("frame_offset"))
+        try:
+            box = root.bounding_box()
+            if box is None:
+                return
+            x, y = root.evaluate(page_script("frame_offset"))
+        finally:
+            with contextlib.suppress(Error):  # a frame gone meanwhile took its handles along
+                root.dispose()
+        dx, dy = box["x"] - x, box["y"] - y
         for record in records:
             bb = record.get("bounding_box")
             if bb:
-                bb["x"] += box["x"] + dx
-                bb["y"] += box["y"] + dy
+                bb["x"] += dx
+                bb["y"] += dy
 
 
 def _replaced(error: Error) -> bool:

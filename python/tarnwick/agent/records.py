@@ -6,8 +6,16 @@ import base64
 from typing import Any
 
 from playwright.sync_api import Page
+from playwright.sync_api import TimeoutError as PlaywrightTimeout
+
+from tarnwick.agent.guard import PageStuck, bounded
 
 PASSED, FAILED, SKIPPED = "passed", "failed", "skipped"
+
+# How long a failed step may spend on its picture. A page still waiting for
+# a document (a navigation to an address that never answers) cannot draw
+# one, and a failure must be reported promptly, with or without it.
+SCREENSHOT_SECONDS = 2.0
 
 
 def step_record(
@@ -27,10 +35,18 @@ def step_record(
     return record
 
 
-def screenshot_of(page: Page) -> str | None:
-    """The page as a Base64 PNG, or None when it cannot be taken (a closed
-    or crashed page): a missing picture must not hide the failure."""
+def screenshot_of(page: Page) -> tuple[str | None, str]:
+    """(the page as a Base64 PNG, "") or (None, why there is none): a
+    missing picture must neither hide the failure nor delay it by more than
+    SCREENSHOT_SECONDS."""
+    late = f"no screenshot: the page did not draw one within {SCREENSHOT_SECONDS:g} s"
     try:
-        return base64.b64encode(page.screenshot(type="png", timeout=5000)).decode("ascii")
-    except Exception:
-        return None
+        # Playwright's own timeout, and an alarm for a browser that does not
+        # keep it (a frozen browser server).
+        with bounded(SCREENSHOT_SECONDS):
+            png = page.screenshot(type="png", timeout=SCREENSHOT_SECONDS * 1000)
+        return base64.b64encode(png).decode("ascii"), ""
+    except (PageStuck, PlaywrightTimeout):
+        return None, late
+    except Exception as e:  # a closed or crashed page
+        return None, f"no screenshot: {(str(e).splitlines() or [type(e).__name__])[0]}"

@@ -133,8 +133,8 @@ class WebAgent:
         except _Failure as failure:
             reason = f"{step.location}: {failure}" if step.location else str(failure)
             wanted = self.screenshots and failure.pictured and self._context is not None
-            shot = screenshot_of(self.page) if wanted else None
-            self._record(step, FAILED, reason, started, failure.level, shot)
+            shot, no_shot = screenshot_of(self.page) if wanted else (None, "")
+            self._record(step, FAILED, f"{reason} ({no_shot})" if no_shot else reason, started, failure.level, shot)
             raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
         except BaseException as error:
             self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)

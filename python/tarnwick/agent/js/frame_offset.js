@@ -1,8 +1,7 @@
-// Where an <iframe> draws its document, from its border box: its border and
-// padding. On the captured built-ins.
+// Where the frame's root element lies in the frame's own viewport, to set
+// against Playwright's box of the same element. On the captured built-ins.
 (el) => {
   const B = window.__tarnwickBuiltins;
-  const style = B.getComputedStyle(el);
-  const px = name => B.Number(B.split(B.styleValue(style, name), 'px')[0]) || 0;
-  return [px('border-left-width') + px('padding-left'), px('border-top-width') + px('padding-top')];
+  const rect = B.getBoundingClientRect(el);
+  return [B.rect_x(rect), B.rect_y(rect)];
 }

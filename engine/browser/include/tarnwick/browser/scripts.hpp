@@ -40,15 +40,18 @@ const std::string& text_selector();
 inline constexpr std::string_view kBuiltinsProperty = "__tarnwickBuiltins";
 const std::string& builtins_init_script();
 
-// Page functions taking the element. Tag name, data attributes and direct
-// text are the plain expressions the reader's contract quotes; the others
-// run on the captured built-ins.
+// Page functions taking the element, each running on the captured
+// built-ins: a page that replaced a getter or a method (tagName,
+// toLowerCase, Array.from) changes nothing in what they answer.
 extern const std::string_view kTagNameJs;
 extern const std::string_view kDataAttributesJs;
 extern const std::string_view kXPathJs;
 extern const std::string_view kDirectTextJs;
 extern const std::string_view kPrecedingSiblingTextJs;
 extern const std::string_view kParentEarlierChildTextJs;
+// Page function taking the root element, answering {element: true, list:
+// [1, 2]} when Playwright's element calls work on the page.
+inline constexpr std::string_view kElementCallCheckJs = "el => ({ element: !!el, list: [1, 2] })";
 // Page function taking nothing: the clickable-container scan, answered as a
 // JSON text of [text, xpath, x, y, width, height, class, aria-label] rows.
 extern const std::string_view kCursorPointerJs;
