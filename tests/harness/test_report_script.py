@@ -95,7 +95,7 @@ def test_steps_toggle(report_page):
     assert steps_row.is_visible()
     assert button.inner_text() == "hide steps"
     assert button.get_attribute("class").split() == ["expand-btn", "open"]
-    assert page.locator(".step-msg").inner_text() == "not found"
+    assert page.locator(".steps-container .step-msg").inner_text() == "not found"
 
     # An opened steps row stays when its test row is filtered out.
     page.click("button.filter-btn.passed")
