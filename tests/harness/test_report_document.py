@@ -6,7 +6,7 @@ import types
 import pytest
 
 import tarnwick.harness.reporter as reporter_module
-from tarnwick.harness.reporter import TarnwickReporter
+from reports import reporter_for, result
 
 TITLE = "tarnwick \u2014 Test Report"
 START = 1_000_000.0
@@ -30,22 +30,12 @@ STYLE_SELECTORS = [
 ]
 
 
-def result(nodeid, status="passed", duration=0.0):
-    file, _, test = nodeid.partition("::")
-    return {"nodeid": nodeid, "file": file, "test": test, "status": status,
-            "duration": duration, "message": "", "when": "call"}
-
-
 @pytest.fixture
 def render(monkeypatch, report_parser):
     """render(results, steps=absent, elapsed=1.0) -> (raw html, doctype, tree)."""
 
     def _render(results, steps=None, elapsed=1.0):
-        config = types.SimpleNamespace()
-        if steps is not None:
-            config._tarnwick_steps = steps
-        reporter = TarnwickReporter("report.html", config)
-        reporter.results = results
+        reporter = reporter_for(results, steps)
         reporter.start_time = START
         monkeypatch.setattr(reporter_module, "time", types.SimpleNamespace(time=lambda: START + elapsed))
         html = reporter._render()

@@ -85,9 +85,6 @@ class TarnwickReporter:
         )
         _reporter.collect(self.results, call)
 
-    # Last: the fixtures of a test that Ctrl-C stopped are torn down at the
-    # end of the session, which stores its steps.
-    @pytest.hookimpl(trylast=True)
     def pytest_sessionfinish(self, session, exitstatus):
         self._end = self._progress.end(session, exitstatus, self.results)
         planned = {nodeid: position for position, nodeid in enumerate(self._progress.planned)}
