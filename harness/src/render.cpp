@@ -51,14 +51,14 @@ void write_filter_button(Writer& w, const FilterButton& f) {
 void write_stop_line(Writer& w, const RunEnd& end, const Progress& p) {
     w.raw("<div class=\"stopped\">").text(stop_headline(end, p));
     if (!p.not_run.empty()) {
-        w.raw(" \u00B7 <a href=\"#not-run\">").number(p.not_run.size());
+        w.raw(" \u00B7 <a href=\"#never-ran\">").number(p.not_run.size());
         w.raw(" never ran</a>");
     }
     w.raw("</div>\n");
 }
 
 void write_not_run(Writer& w, const Progress& p) {
-    w.raw("<div class=\"not-run\" id=\"not-run\">\n<h2>");
+    w.raw("<div class=\"never-ran\" id=\"never-ran\">\n<h2>");
     w.number(p.not_run.size()).raw(p.not_run.size() == 1 ? " test" : " tests");
     w.raw(" never ran</h2>\n<ul>\n");
     for (const NotRun& t : p.not_run) {

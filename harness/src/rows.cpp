@@ -56,7 +56,7 @@ void write_step(Writer& w, const StepView& s) {
         w.raw("\" alt=\"screenshot\"/></div>");
     }
     w.raw("</td><td class=\"step-dur\">");
-    if (s.duration) w.raw(test_duration(*s.duration)).raw("s");
+    if (s.duration && !is_not_run(s.status)) w.raw(test_duration(*s.duration)).raw("s");
     w.raw("</td></tr>\n");
 }
 

@@ -92,13 +92,13 @@ def test_step_marks_messages_and_durations(report_parser):
     steps = [
         step("click Login", "passed", 'button "Log in"', duration=0.4267),
         step("verify Paid is present", "failed", "no text matches", duration=10.5),
-        step("click Home", "skipped", "not run: an earlier step failed", duration=None),
-        step("hover Menu", "error", "boom"),
+        step("click Home", "skipped", "not run: an earlier step failed", duration=0.0),
+        step("hover Menu", "error", "boom", duration=None),
     ]
     tree = parsed(report_parser, [result(nodeid, "failed")], {nodeid: steps})
     assert step_rows(tree) == [
         # A passed step's detail is information; a step that did not run is
-        # neither passed nor failed.
+        # neither passed nor failed, and took no time.
         ("passed", "\u2713", [(["step-msg", "info"], 'button "Log in"')], ["step-dur"], "0.43s"),
         ("failed", "\u2717", [(["step-msg"], "no text matches")], ["step-dur"], "10.50s"),
         ("skipped", "\u25cb", [(["step-msg", "not-run"], "not run: an earlier step failed")], ["step-dur"], ""),
@@ -196,12 +196,12 @@ def test_a_run_that_stopped_early_says_how_far_it_got(report_parser, end, headli
     header = tree.find("div", "header")
     lines = [d.text for d in header.find_all("div", "stopped")]
     assert lines == ([headline] if headline else [])
-    lists = tree.find_all("div", "not-run")
+    lists = tree.find_all("div", "never-ran")
     if never_ran is None:
         assert not lists
     else:
         (block,) = lists
-        assert block.attrs["id"] == "not-run" and header.find("a").attrs["href"] == "#not-run"
+        assert block.attrs["id"] == "never-ran" and header.find("a").attrs["href"] == "#never-ran"
         assert [li.text for li in block.find_all("li")] == never_ran
         assert block.find("h2").text == f"{len(never_ran)} test{'s' * (len(never_ran) != 1)} never ran"
 

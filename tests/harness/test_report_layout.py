@@ -85,6 +85,9 @@ def test_a_failure_reads_at_a_glance(page, report, width):
         table = group.locator(".test-table").bounding_box()
         assert abs(table["width"] - card["width"]) <= 1, (table, card)
 
+    headings = page.locator(".test-table thead th")
+    assert {shown(h) for h in headings.all()} == {"shown"}
+
     names = page.locator(".test-name")
     assert names.first.inner_text() == LONG_NAME
     assert [shown(n) for n in names.all()] == ["shown"] * 4

@@ -160,7 +160,7 @@ def test_ctrl_c_says_how_far_the_run_got(stub_pytester, report_parser):
 
     tree = report_tree(stub_pytester, report_parser)
     assert tree.find("div", "stopped").text == "Interrupted after 1 of 4 tests \u00b7 3 never ran"
-    assert [li.text for li in tree.find("div", id="not-run").find_all("li")] == [
+    assert [li.text for li in tree.find("div", id="never-ran").find_all("li")] == [
         "test_long.py::test_waits_for_ctrl_c stopped while running",
         "test_long.py::test_third", "test_long.py::test_fourth"]
     assert [r.find("td", "test-name").text for r in tree.find_all("tr", "test-row")] == ["test_first"]
@@ -172,7 +172,7 @@ def test_a_run_stopped_by_x_lists_what_never_ran(stub_pytester, report_parser):
     tree = report_tree(stub_pytester, report_parser)
     assert tree.find("div", "stopped").text == (
         "Stopped after 1 of 3 tests (stopping after 1 failures) \u00b7 2 never ran")
-    assert [li.text for li in tree.find("div", id="not-run").find_all("li")] == [
+    assert [li.text for li in tree.find("div", id="never-ran").find_all("li")] == [
         "test_stop.py::test_b", "test_stop.py::test_c"]
 
 
@@ -182,4 +182,4 @@ def test_a_complete_run_says_nothing_of_stopping(stub_pytester, report_parser):
     stub_pytester.runpytest("-p", "no:cacheprovider")
     tree = report_tree(stub_pytester, report_parser)
     # A test skipped by its marker has no row, but it ran.
-    assert not tree.find_all("div", "stopped") and not tree.find_all("div", "not-run")
+    assert not tree.find_all("div", "stopped") and not tree.find_all("div", "never-ran")
