@@ -57,7 +57,7 @@ def step_files(path: str) -> list[str]:
     path order. Raises stepformat.UnreadableFile for a folder without one."""
     if not os.path.isdir(path):
         return [path]
-    found = []
+    found: list[str] = []
     for folder, subfolders, files in os.walk(path):
         subfolders[:] = sorted(d for d in subfolders if not d.startswith(".") and d not in _SKIPPED_FOLDERS)
         found.extend(os.path.join(folder, name) for name in sorted(files) if name.endswith(".steps"))
