@@ -49,11 +49,13 @@ void write_step(Writer& w, const StepView& s) {
     w.raw("<tr class=\"step-row\"><td><span class=\"icon ").text(s.status);
     w.raw("\" style=\"font-size:11px\">").raw(step_mark(s.status)).raw("</span></td>");
     w.raw("<td class=\"step-text\">").text(s.instruction);
-    if (!s.message.empty())
-        w.raw("<div class=\"").raw(message_class(s.status)).raw("\">").text(s.message).raw("</div>");
+    if (!s.message.empty()) {
+        w.raw("<div class=\"").raw(message_class(s.status)).raw("\">");
+        w.text(s.message).raw("</div>");
+    }
     if (!s.screenshot.empty()) {
-        w.raw("<div class=\"step-screenshot\"><img src=\"data:image/png;base64,").text(s.screenshot);
-        w.raw("\" alt=\"screenshot\"/></div>");
+        w.raw("<div class=\"step-screenshot\"><img src=\"data:image/png;base64,");
+        w.text(s.screenshot).raw("\" alt=\"screenshot\"/></div>");
     }
     w.raw("</td><td class=\"step-dur\">");
     if (s.duration && !is_not_run(s.status)) w.raw(test_duration(*s.duration)).raw("s");

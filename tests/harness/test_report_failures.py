@@ -209,3 +209,20 @@ def test_a_run_that_stopped_early_says_how_far_it_got(report_parser, end, headli
 def test_an_unknown_end_of_run_is_named():
     with pytest.raises(ValueError, match="unknown end of run 'aborted'"):
         render([], end=stop("aborted"))
+
+
+@pytest.mark.parametrize(
+    "attempts, end, error, match",
+    [
+        ("x", None, TypeError, "attempts must be a dict, not str"),
+        ({"a.py::t": "x"}, None, TypeError, r"attempts\['a.py::t'\] must be a list"),
+        ({"a.py::t": [{"duration": 1.0}]}, None, ValueError, r"attempts\['a.py::t'\]\[0\] has no 'status'"),
+        ({"a.py::t": [{"status": "failed", "steps": [{"status": "passed"}]}]}, None, ValueError,
+         r"attempts\['a.py::t'\]\[0\]\['steps'\]\[0\] has no 'instruction'"),
+        (None, "x", TypeError, "end must be a dict, not str"),
+        (None, stop(planned=[1]), TypeError, r"end\['planned'\]\[0\] must be str, not int"),
+    ],
+)
+def test_malformed_attempts_and_ends_are_named(attempts, end, error, match):
+    with pytest.raises(error, match=match):
+        render([result("a.py::t")], attempts=attempts, end=end)

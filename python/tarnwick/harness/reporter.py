@@ -41,6 +41,7 @@ class TarnwickReporter:
         self._end: RunEnd | None = None  # how the run ended, once it has
         self.attempts = Attempts()
         self._progress = RunProgress()
+        self._session = None  # the run's session, once it has started
 
     def pytest_runtest_logreport(self, report):
         for nodeid, shipped in (received_steps(report) or {}).items():
@@ -54,6 +55,9 @@ class TarnwickReporter:
             self.results[:] = [r for r in self.results if r["nodeid"] != report.nodeid]
             return
         _reporter.collect(self.results, report)
+
+    def pytest_sessionstart(self, session):
+        self._session = session
 
     def pytest_collection_finish(self, session):
         self._progress.collected([item.nodeid for item in session.items])
@@ -86,7 +90,7 @@ class TarnwickReporter:
         _reporter.collect(self.results, call)
 
     def pytest_sessionfinish(self, session, exitstatus):
-        self._end = self._progress.end(session, exitstatus, self.results)
+        self._end = self._progress.end(self._session, self.results)
         planned = {nodeid: position for position, nodeid in enumerate(self._progress.planned)}
         if planned:
             # xdist's workers finish in any order; the report lists tests as

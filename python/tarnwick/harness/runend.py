@@ -8,8 +8,6 @@ from __future__ import annotations
 
 from typing import Any
 
-import pytest
-
 from tarnwick.records import RunEnd
 
 
@@ -40,13 +38,11 @@ class RunProgress:
             # or xdist's -x, which ends the run the same way.
             self.stop, self.detail = "stopped", str(getattr(error, "msg", None) or error)
 
-    def end(self, session: Any, exitstatus: Any, results: list[dict]) -> RunEnd:
-        if not self.stop:
-            reason = session.shouldfail or session.shouldstop
-            if reason:  # -x, --maxfail
-                self.stop, self.detail = "stopped", str(reason) if isinstance(reason, str) else ""
-            elif exitstatus == pytest.ExitCode.INTERRUPTED:
-                self.stop = "interrupted"
+    def end(self, session: Any, results: list[dict]) -> RunEnd:
+        # -x and --maxfail stop the run without an exception, saying why on the session.
+        reason = getattr(session, "shouldfail", None) or getattr(session, "shouldstop", None)
+        if not self.stop and reason:
+            self.stop, self.detail = "stopped", reason if isinstance(reason, str) else ""
         ran = self.ran | {r["nodeid"] for r in results}
         return {"stop": self.stop, "detail": self.detail, "planned": self.planned,
                 "ran": sorted(ran), "running": sorted(self.running - ran)}

@@ -63,6 +63,21 @@ Range read_steps(A& a, typename A::Handle list, const std::string& owner,
     return {first, out.size() - first};
 }
 
+// One earlier attempt into `out`, its steps appended to `steps`; returns their range.
+template <class A>
+Range read_attempt(A& a, typename A::Handle record, const Place& at, AttemptView& out,
+                   std::vector<StepView>& steps) {
+    read::require_map(a, record, at);
+    out.status = read::required_text_key(a, record, key::status, at);
+    out.message = read::optional_text_key(a, record, key::message, at);
+    out.when = read::optional_text_key(a, record, key::when, at);
+    if (std::optional<Number> d = read::optional_number_key(a, record, key::duration, at))
+        out.duration = d->as_double();
+    typename A::Handle list = a.item(record, key::steps);
+    if (!given(a, list)) return {steps.size(), 0};
+    return read_steps(a, list, at.at(key::steps).str(), steps);
+}
+
 template <class A>
 std::vector<std::string_view> read_ids(A& a, typename A::Handle record, Key k, const Place& at) {
     std::vector<std::string_view> ids;
@@ -135,21 +150,9 @@ ReportInput read_input(A& a, typename A::Handle results, typename A::Handle step
             const std::string owner = "attempts[" + text::repr(id) + "]";
             read::require_list(a, list, Place(owner));
             for (std::size_t j = 0; j < a.list_size(list); ++j) {
+                AttemptView& t = in.attempts.emplace_back();
                 Handle record = a.list_item(list, j);
-                const Place try_at(owner, j);
-                read::require_map(a, record, try_at);
-                AttemptView t;
-                t.status = read::required_text_key(a, record, key::status, try_at);
-                t.message = read::optional_text_key(a, record, key::message, try_at);
-                t.when = read::optional_text_key(a, record, key::when, try_at);
-                if (std::optional<Number> d = read::optional_number_key(a, record, key::duration, try_at))
-                    t.duration = d->as_double();
-                Range their{in.steps.size(), 0};
-                Handle list_of_steps = a.item(record, key::steps);
-                if (given(a, list_of_steps))
-                    their = read_steps(a, list_of_steps, try_at.at(key::steps).str(), in.steps);
-                in.attempts.push_back(t);
-                attempt_steps.push_back(their);
+                attempt_steps.push_back(read_attempt(a, record, Place(owner, j), t, in.steps));
             }
             tries.second = in.attempts.size() - tries.first;
         }
