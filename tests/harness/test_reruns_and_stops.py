@@ -51,6 +51,15 @@ RERUN_SUITE = textwrap.dedent(
 
     def test_steady(agent):
         agent._steps.append({"instruction": "click Home", "status": "passed"})
+
+    @pytest.fixture
+    def leaves_a_mess():
+        yield
+        if attempt("mess") == 1:
+            raise RuntimeError("could not clean up")
+
+    def test_teardown_once(leaves_a_mess, agent):
+        agent._steps.append({"instruction": "click Basket", "status": "passed"})
     """
 )
 
@@ -85,16 +94,19 @@ def test_each_test_once_with_every_attempt(stub_pytester, report_parser, workers
     stub_pytester.makepyfile(test_shop=RERUN_SUITE)
     run = stub_pytester.runpytest("-p", "no:cacheprovider", "--reruns", "1", *workers)
     outcomes = run.parseoutcomes()
-    assert (outcomes["passed"], outcomes["failed"], outcomes["rerun"]) == (3, 1, 3), outcomes
+    # pytest's own summary counts the passed call of an attempt whose teardown then failed.
+    assert (outcomes["passed"], outcomes["failed"], outcomes["rerun"]) == (5, 1, 4), outcomes
 
     tree = report_tree(stub_pytester, report_parser)
     # Tests, not attempts: no row and no count for a rerun.
-    assert [c.elements[1].text for c in tree.find("div", "summary").elements][:5] == ["4", "3", "1", "0", "75%"]
+    assert [c.elements[1].text for c in tree.find("div", "summary").elements][:5] == ["5", "4", "1", "0", "80%"]
     rows = {r.find("td", "test-name").text: r for r in tree.find_all("tr", "test-row")}
-    assert list(rows) == ["test_flaky", "test_broken", "test_setup_once", "test_steady"]
+    assert list(rows) == ["test_flaky", "test_broken", "test_setup_once", "test_steady", "test_teardown_once"]
     assert {name: (r.attrs["data-status"], r.attrs.get("data-reruns")) for name, r in rows.items()} == {
         "test_flaky": ("passed", "1"), "test_broken": ("failed", "1"),
-        "test_setup_once": ("passed", "1"), "test_steady": ("passed", None)}
+        "test_setup_once": ("passed", "1"), "test_steady": ("passed", None),
+        # Its first attempt's call passed before its teardown failed: still one row.
+        "test_teardown_once": ("passed", "1")}
 
     assert steps_shown(tree, rows["test_flaky"]) == [
         ["Attempt 1 of 2", "failed"],
