@@ -69,6 +69,11 @@ class PytestReport final : public rep::PhaseReport {
         return py::text_arg(required_attr(report_, "nodeid"), "report.nodeid");
     }
     bool passed() override { return truthy(required_attr(report_, "passed")); }
+    bool rerun() override {
+        nb::object outcome = optional_attr(report_, "outcome");
+        std::string word;
+        return outcome.is_valid() && py::read_str(outcome.ptr(), word) && word == "rerun";
+    }
     bool has_longrepr() override { return !required_attr(report_, "longrepr").is_none(); }
     bool longrepr_truthy() override { return truthy(required_attr(report_, "longrepr")); }
     std::optional<std::string> crash_message() override {
@@ -91,10 +96,19 @@ void collect(nb::handle results, nb::handle report) {
     }
 }
 
-nb::object render(nb::handle results, nb::handle steps, double elapsed) {
+nb::object render(nb::handle results, nb::handle steps, double elapsed, nb::handle attempts,
+                  nb::handle end) {
     py::PyAccess access;
-    rep::ReportInput input = rep::read_input(access, results.ptr(), steps.ptr());
-    return py::text_object(rep::render_report(input.results, elapsed));
+    rep::ReportInput input =
+        rep::read_input(access, results.ptr(), steps.ptr(), attempts.ptr(), end.ptr());
+    return py::text_object(rep::render_report(input.results, elapsed, input.end));
+}
+
+nb::object attempt_of(nb::handle report) {
+    PytestReport phase(report);
+    if (std::optional<tarnwick::Map> record = rep::collect_attempt(phase))
+        return py::to_python(tarnwick::Value(std::move(*record)));
+    return nb::none();
 }
 
 }  // namespace
@@ -114,8 +128,15 @@ NB_MODULE(_reporter, m) {
         },
         nb::arg("report").none(), nb::sig("def extract_message(report: object) -> str"),
         "The failure message of a phase report.");
+    m.def("attempt_of", &attempt_of, nb::arg("report").none(),
+          nb::sig("def attempt_of(report: object) -> tarnwick.records.Attempt | None"),
+          "The record of the failed attempt a rerun report stands for, else None.");
     m.def("render", &render, nb::arg("results").none(), nb::arg("steps").none(), nb::arg("elapsed"),
+          nb::arg("attempts").none() = nb::none(), nb::arg("end").none() = nb::none(),
           nb::sig("def render(results: list[tarnwick.records.ResultRecord], steps: "
-                  "dict[str, list[tarnwick.records.StepRecord]] | None, elapsed: float) -> str"),
-          "The whole HTML report for `results`, the steps map and the run's elapsed seconds.");
+                  "dict[str, list[tarnwick.records.StepRecord]] | None, elapsed: float, "
+                  "attempts: dict[str, list[tarnwick.records.Attempt]] | None = None, "
+                  "end: tarnwick.records.RunEnd | None = None) -> str"),
+          "The whole HTML report for `results`, the steps map, the run's elapsed seconds, the "
+          "earlier attempts of tests run again and how the run ended.");
 }

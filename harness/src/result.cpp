@@ -50,7 +50,7 @@ std::string failure_message(PhaseReport& report) {
 
 std::optional<Map> collect(PhaseReport& report) {
     std::optional<std::string> when = report.when();
-    if (!when) return std::nullopt;
+    if (!when || report.rerun()) return std::nullopt;
     const bool failed = report.failed();
     if (!is_recorded(*when, failed)) return std::nullopt;
     const double duration = report.duration().value_or(0.0);
@@ -62,6 +62,17 @@ std::optional<Map> collect(PhaseReport& report) {
     else if (status == "skipped" && report.longrepr_truthy())
         message = report.longrepr_text();
     return make_result(nodeid, status, duration, std::move(message), *when);
+}
+
+std::optional<Map> collect_attempt(PhaseReport& report) {
+    if (!report.rerun()) return std::nullopt;
+    Map record;
+    record.reserve(4);
+    record.append(std::string(key::status), Value("failed"));
+    record.append(std::string(key::duration), Value(report.duration().value_or(0.0)));
+    record.append(std::string(key::message), Value(failure_message(report)));
+    record.append(std::string(key::when), Value(report.when().value_or(std::string())));
+    return record;
 }
 
 }  // namespace tarnwick::reporter

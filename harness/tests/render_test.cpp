@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "views.hpp"
+
 namespace rep = tarnwick::reporter;
+using rep::testing::result;
+using rep::testing::step;
 
 namespace {
 
@@ -42,9 +46,9 @@ TEST(ReporterRender, EmptyRunStillHasSummaryScriptAndStyles) {
 
 TEST(ReporterRender, GroupsByFirstOccurrenceAndCountsPerFile) {
     std::vector<rep::ResultView> results = {
-        {"a.py", "t1", "passed", 0.5, {}},
-        {"b.py", "t2", "failed", 1.234, {}},
-        {"a.py", "t3", "skipped", 0.0, {}},
+        result("a.py", "t1", "passed", 0.5),
+        result("b.py", "t2", "failed", 1.234),
+        result("a.py", "t3", "skipped", 0.0),
     };
     std::string html = rep::render_report(results, 3.14159);
     std::size_t a = html.find("<div class=\"file-group\" data-file=\"a.py\">");
@@ -68,13 +72,13 @@ TEST(ReporterRender, GroupsByFirstOccurrenceAndCountsPerFile) {
 
 TEST(ReporterRender, StepsRowMatchesButtonAndShowsMessageAndScreenshot) {
     std::vector<rep::StepView> steps = {
-        {"click Login button", "passed", "", ""},
-        {"verify \"Products\" is present", "failed", "not found", "iVBORw0KGgo="},
-        {"hover Menu", "error", "", ""},
+        step("click Login button", "passed", "", ""),
+        step("verify \"Products\" is present", "failed", "not found", "iVBORw0KGgo="),
+        step("hover Menu", "error", "", ""),
     };
     std::vector<rep::ResultView> results = {
-        {"tests/test_a.py", "test_x", "passed", 0.1, {}},
-        {"tests/test_a.py", "test_y", "failed", 0.2, steps},
+        result("tests/test_a.py", "test_x", "passed", 0.1),
+        result("tests/test_a.py", "test_y", "failed", 0.2, steps),
     };
     std::string html = rep::render_report(results, 1.0);
     EXPECT_TRUE(
@@ -92,9 +96,9 @@ TEST(ReporterRender, StepsRowMatchesButtonAndShowsMessageAndScreenshot) {
 
 TEST(ReporterRender, InsertedValuesAreEscapedForTheirPlace) {
     std::vector<rep::StepView> steps = {
-        {"<script>alert(1)</script>", "x\" onmouseover=\"alert(1)", "</div><b>", ""}};
+        step("<script>alert(1)</script>", "x\" onmouseover=\"alert(1)", "</div><b>", "")};
     std::vector<rep::ResultView> results = {
-        {"t'); alert(1);//.py", "test[<b>&]", "passed", 0.0, steps}};
+        result("t'); alert(1);//.py", "test[<b>&]", "passed", 0.0, steps)};
     std::string html = rep::render_report(results, 0.0);
     EXPECT_FALSE(has(html, "<script>alert"));
     EXPECT_FALSE(has(html, "<b>"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace rep = tarnwick::reporter;
 
 TEST(ReporterResult, RecordsCallPhasesAndFailedSetupsOnly) {
@@ -69,4 +72,45 @@ TEST(ReporterResult, RecordKeysInFixedOrder) {
     EXPECT_EQ(r.find("duration")->as_real(), 0.25);
     EXPECT_EQ(r.find("message")->as_text(), "boom");
     EXPECT_EQ(r.find("when")->as_text(), "setup");
+}
+
+namespace {
+
+// A phase report as the runner hands it over, answered from fields.
+struct FakeReport final : rep::PhaseReport {
+    std::string phase = "call";
+    bool is_failed = false, is_passed = false, is_rerun = false;
+    std::optional<std::string> crash;
+
+    std::optional<std::string> when() override { return phase; }
+    bool failed() override { return is_failed; }
+    std::optional<double> duration() override { return 1.5; }
+    std::string nodeid() override { return "a.py::t"; }
+    bool passed() override { return is_passed; }
+    bool rerun() override { return is_rerun; }
+    bool has_longrepr() override { return true; }
+    bool longrepr_truthy() override { return true; }
+    std::optional<std::string> crash_message() override { return crash; }
+    std::string longrepr_text() override { return "Traceback\nE   boom"; }
+};
+
+}  // namespace
+
+TEST(ReporterResult, ARerunReportIsAFailedAttemptNotAResult) {
+    // A rerun report is neither passed nor failed: once read as a skip.
+    FakeReport rerun;
+    rerun.is_rerun = true;
+    rerun.crash = "AssertionError: expected $99.00";
+    EXPECT_FALSE(rep::collect(rerun));
+    std::optional<tarnwick::Map> attempt = rep::collect_attempt(rerun);
+    ASSERT_TRUE(attempt);
+    EXPECT_EQ(attempt->find("status")->as_text(), "failed");
+    EXPECT_EQ(attempt->find("message")->as_text(), "AssertionError: expected $99.00");
+    EXPECT_EQ(attempt->find("duration")->as_real(), 1.5);
+    EXPECT_EQ(attempt->find("when")->as_text(), "call");
+
+    FakeReport passed;
+    passed.is_passed = true;
+    EXPECT_FALSE(rep::collect_attempt(passed));
+    EXPECT_TRUE(rep::collect(passed));
 }

@@ -2,8 +2,9 @@
 
 - ``tarnwick run [PATH...] [--url URL] [--report FILE] [pytest options]``
   runs step files and Python tests through pytest and writes the HTML report;
-- ``tarnwick check FILE...`` checks step files before a run;
-- ``tarnwick explain STEP --url URL`` shows what the agent would do with a step.
+- ``tarnwick check PATH...`` checks step files (or folders of them) before a run;
+- ``tarnwick explain STEP|FILE:LINE [--url URL]`` shows what the agent would
+  do with a step.
 
 Each command lives in ``tarnwick.commands``; this module only dispatches.
 """
@@ -46,10 +47,10 @@ def build_argument_parser() -> argparse.ArgumentParser:
         help="check step files for issues before a run",
         description="Check step files: .steps files in the step file format (named "
         "tests, indented steps), other files one step a line; blank lines and lines "
-        "starting with # are ignored. Exit status: 0 clean, 1 issues found, 2 a file "
-        "could not be read.",
+        "starting with # are ignored. A folder stands for the .steps files in it and "
+        "its subfolders. Exit status: 0 clean, 1 issues found, 2 a file could not be read.",
     )
-    check.add_argument("files", nargs="+", metavar="FILE", help="a steps file")
+    check.add_argument("files", nargs="+", metavar="PATH", help="a step file, or a folder of them")
     check.add_argument(
         "--json",
         action="store_true",
@@ -59,11 +60,16 @@ def build_argument_parser() -> argparse.ArgumentParser:
         "explain",
         help="show what the agent would do with one step on a page",
         description="Open URL, resolve STEP once without acting and print the agent's "
-        "explanation as JSON. Exit status: 0 explained, 1 the agent failed on the "
-        "step, 2 the page could not be opened.",
+        "explanation as JSON. For FILE:LINE, the steps written before that line (its "
+        "test's, with the file's Before each test block) run first. Exit status: 0 "
+        "explained, 1 the agent failed on the step or a step before it, 2 the page "
+        "could not be opened or FILE:LINE holds no step.",
     )
-    explain.add_argument("step", metavar="STEP", help='a step, for example "click Login button"')
-    explain.add_argument("--url", required=True, help="the page to open")
+    explain.add_argument(
+        "step", metavar="STEP|FILE:LINE",
+        help='a step, for example "click Login button", or the line of one in a step file',
+    )
+    explain.add_argument("--url", help="the page to open (default: URL in tarnwick.web.config.py)")
     return ap
 
 

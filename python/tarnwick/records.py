@@ -136,3 +136,25 @@ class StepRecord(TypedDict):
     status: str
     message: NotRequired[str | None]
     screenshot: NotRequired[str | None]  # Base64 PNG
+    duration: NotRequired[float | None]  # seconds
+
+
+class Attempt(TypedDict):
+    """An earlier attempt of a test that was run again, as the report shows it."""
+
+    status: str
+    duration: float
+    message: str
+    when: str
+    steps: NotRequired[list[StepRecord]]
+
+
+class RunEnd(TypedDict):
+    """How a run ended: `stop` is "" (completed), "interrupted" (Ctrl-C) or
+    "stopped" (-x, --maxfail, pytest.exit), with pytest's reason in `detail`."""
+
+    stop: str
+    detail: str
+    planned: list[str]  # node ids collected to run, in order
+    ran: list[str]  # node ids that finished or have a result
+    running: list[str]  # started and never finished

@@ -5,6 +5,8 @@ import pytest
 
 from agent_app import result_text
 
+from tarnwick import WebAgent
+
 # Each way a page names a field, and the step that types into it.
 FIELDS = [
     ("type Ann into First Name", "first", "Ann"),  # <label for>, and "First" is no ordinal here
@@ -109,6 +111,23 @@ def test_navigate_resolves_against_the_configured_address(open_agent, app_url):
     agent.run("click Edit profile")
     agent.page.wait_for_url("**/forms.html")
     agent.run('verify text "Profile" is visible')
+
+
+@pytest.mark.parametrize(
+    "address, opened",
+    [("/shop.html", "shop.html"), ("forms.html", "app/forms.html"), ("../forms.html", "forms.html"),
+     ("?q=lamp", "app/?q=lamp")],
+)
+def test_navigate_reads_an_address_as_a_link_on_the_configured_page_would(app_url, address, opened):
+    # URL names a folder (its trailing slash): a path from the root replaces
+    # its path, a relative one goes inside it, as the README says.
+    agent = WebAgent(url=app_url + "app/")
+    try:
+        agent.run("navigate /shop.html")  # the current page is no base: URL is
+        agent.run(f"navigate {address}")
+        assert agent.page.url == app_url + opened
+    finally:
+        agent.close()
 
 
 def test_extract_returns_the_text(open_agent):

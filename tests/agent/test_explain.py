@@ -36,7 +36,7 @@ def test_explain_says_why_not(open_agent):
     agent = open_agent("shop.html")
     assert agent.explain("click Nowhere") == {
         "action": "click", "level": None, "element": None, "candidates": [],
-        "reason": 'no element matches "Nowhere"',
+        "reason": 'no element matches "Nowhere"; nothing on the page has a name like it',
     }
     assert agent.explain("tap Login")["reason"].startswith("Unrecognised instruction: 'tap Login'")
     assert agent.explain("navigate /x")["reason"].startswith("opens /x relative to http://127.0.0.1")

@@ -12,6 +12,9 @@ from tarnwick import Step, StepFailed, WebAgent
     "step, message",
     [
         ("click Chekout button", 'no element matches button "Chekout"; nearest: button "Checkout"'),
+        ("click Frobnicate checkbox", 'no element matches checkbox "Frobnicate"; the page has no checkbox'),
+        ("click Frobnicate button",
+         'no element matches button "Frobnicate"; nearest: button "Remove", button "Pay later", button "Checkout"'),
         ("verify text next to Total is $30.00", 'expected "$30.00" next to Total, found "$29.00"'),
         ("verify text below Grand total is $1", "anchor 'Grand total' not found"),
         ("verify Pay later button is enabled", 'button "Pay later" is disabled'),

@@ -32,7 +32,7 @@ def test_steps_wait_for_the_page(open_agent, step, result):
     [
         ("click Behind overlay", 'button "Behind overlay" is covered by <div id="overlay"></div> (waited 2 s)'),
         ("click Never enabled", 'button "Never enabled" is disabled (waited 2 s)'),
-        ("click Load more", 'no element matches "Load more" (waited 2 s)'),
+        ("click Load more", 'no element matches "Load more"; nothing on the page has a name like it (waited 2 s)'),
         ('verify "Load more" is present', 'no element matches "Load more" (waited 2 s)'),
     ],
 )

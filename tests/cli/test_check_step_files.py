@@ -108,3 +108,31 @@ def test_an_ambiguous_split_is_a_warning_not_an_issue(capsys, tmp_path):
     first, second = (json.loads(line) for line in out)
     assert first["warnings"] == [AMBIGUOUS]
     assert "warnings" not in second and second["parsed"]["value"] == "Search is slow"
+
+
+def test_a_folder_stands_for_its_step_files(capsys, tmp_path):
+    files = {
+        "test_login.steps": "Signs in:\n    click Log in button\n",
+        "checkout/test_cart.steps": "Pays:\n    tap Pay\n",
+        "checkout/shared.steps": "Opens:\n    navigate /\n",
+        "checkout/notes.txt": "not a step file\n",
+        ".cache/test_old.steps": "Old:\n    tap Old\n",
+        "__pycache__/test_x.steps": "X:\n    tap X\n",
+    }
+    for name, text in files.items():
+        (tmp_path / name).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / name).write_text(text, encoding="utf-8")
+    code, out, err = run(capsys, tmp_path)
+    assert (code, err) == (1, "")
+    assert out[0].startswith(f"{tmp_path / 'checkout' / 'test_cart.steps'}:2: Unknown action 'tap'.")
+    assert out[-1] == "3 steps in 3 files: 2 issues in 1 step"
+
+
+def test_a_folder_without_step_files(capsys, tmp_path):
+    (tmp_path / "steps.txt").write_text("click Login\n", encoding="utf-8")
+    code, out, err = run(capsys, tmp_path)
+    assert code == 2 and out == []
+    assert err == f"tarnwick: cannot read {tmp_path}: no step files (*.steps) in this folder\n"
+    # Beside a readable file, the files read are still summed up.
+    code, out, err = run(capsys, tmp_path, tmp_path / "steps.txt")
+    assert code == 2 and out == ["1 step in 1 file: no issues"] and err

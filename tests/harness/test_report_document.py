@@ -6,7 +6,7 @@ import types
 import pytest
 
 import tarnwick.harness.reporter as reporter_module
-from tarnwick.harness.reporter import TarnwickReporter
+from reports import reporter_for, result
 
 TITLE = "tarnwick \u2014 Test Report"
 START = 1_000_000.0
@@ -30,22 +30,12 @@ STYLE_SELECTORS = [
 ]
 
 
-def result(nodeid, status="passed", duration=0.0):
-    file, _, test = nodeid.partition("::")
-    return {"nodeid": nodeid, "file": file, "test": test, "status": status,
-            "duration": duration, "message": "", "when": "call"}
-
-
 @pytest.fixture
 def render(monkeypatch, report_parser):
     """render(results, steps=absent, elapsed=1.0) -> (raw html, doctype, tree)."""
 
     def _render(results, steps=None, elapsed=1.0):
-        config = types.SimpleNamespace()
-        if steps is not None:
-            config._tarnwick_steps = steps
-        reporter = TarnwickReporter("report.html", config)
-        reporter.results = results
+        reporter = reporter_for(results, steps)
         reporter.start_time = START
         monkeypatch.setattr(reporter_module, "time", types.SimpleNamespace(time=lambda: START + elapsed))
         html = reporter._render()
@@ -76,8 +66,12 @@ def test_empty_run_has_the_whole_skeleton(render):
     assert head.elements[1].attrs == {"name": "viewport", "content": "width=device-width, initial-scale=1.0"}
     assert head.elements[2].text == TITLE
 
-    selectors = [s.strip() for s in re.findall(r"([^{}]+)\{[^}]*\}", head.elements[3].text)]
-    assert selectors == STYLE_SELECTORS
+    # The document's own rules, in their order; the rules for what the report
+    # adds (reasons, attempts, search, the screenshot viewer) follow them.
+    style = re.sub(r"/\*.*?\*/", "", head.elements[3].text, flags=re.S)
+    selectors = [s.strip() for s in re.findall(r"([^{}]+)\{[^}]*\}", style)]
+    assert selectors[: len(STYLE_SELECTORS)] == STYLE_SELECTORS
+    assert not set(selectors[len(STYLE_SELECTORS):]) & set(STYLE_SELECTORS)
 
     header, summary, filters, groups, script = body.elements
     assert header.classes == ["header"]
@@ -88,7 +82,8 @@ def test_empty_run_has_the_whole_skeleton(render):
         ("skipped", ("Skipped", "0")), ("rate", ("Pass Rate", "0%")), ("time", ("Duration", "5.0s"))]
 
     assert filters.classes == ["filters"]
-    label, *buttons = filters.elements
+    label, *buttons, search = filters.elements
+    assert (search.tag, search.attrs["type"], search.attrs["oninput"]) == ("input", "search", "search(this.value)")
     assert (label.tag, label.text) == ("label", "Filter:")
     assert [(b.tag, b.classes, b.attrs["onclick"], b.text) for b in buttons] == [
         ("button", ["filter-btn", "active"], "filter('all', this)", "All"),
@@ -204,7 +199,7 @@ def test_steps_rows(render):
     _, _, tree = render(results, steps)
     rows = tree.find("tbody").elements
     assert [r.classes for r in rows] == [
-        ["test-row"], ["test-row"], ["steps-container", "hidden"], ["test-row"], ["test-row"]]
+        ["test-row"], ["test-row"], ["reason-row"], ["steps-container", "hidden"], ["test-row"], ["test-row"]]
 
     buttons = tree.find_all("button", "expand-btn")
     assert len(buttons) == 1
@@ -213,7 +208,7 @@ def test_steps_rows(render):
     assert button.attrs["onclick"] == "toggleSteps('steps-tests/test_a.py-1', this)"
     assert button.text == "view steps"
 
-    container = rows[2]
+    container = rows[3]
     assert container.attrs["id"] == "steps-tests/test_a.py-1"
     (cell,) = container.elements
     assert cell.attrs == {"colspan": "4", "style": "padding:0 16px 12px 40px"}
@@ -224,7 +219,7 @@ def test_steps_rows(render):
     assert [r.classes for r in step_rows] == [["step-row"]] * 3
 
     def step(row):
-        mark, text = row.elements
+        mark, text, _duration = row.elements
         (icon,) = mark.elements
         assert icon.attrs["style"] == "font-size:11px"
         assert text.classes == ["step-text"]

@@ -1,25 +1,14 @@
 """The report's script, run in real Chromium."""
 
-import types
-
 import pytest
 
-from tarnwick.harness.reporter import TarnwickReporter
-
-
-def result(nodeid, status):
-    file, _, test = nodeid.partition("::")
-    return {"nodeid": nodeid, "file": file, "test": test, "status": status,
-            "duration": 0.1, "message": "", "when": "call"}
+from reports import render, result
 
 
 def load_report(page, results, steps):
-    config = types.SimpleNamespace(_tarnwick_steps=steps)
-    reporter = TarnwickReporter("report.html", config)
-    reporter.results = results
     dialogs = []
     page.on("dialog", lambda d: (dialogs.append(d.message), d.dismiss()))
-    page.set_content(reporter._render())
+    page.set_content(render(results, steps))
     return dialogs
 
 
@@ -95,7 +84,7 @@ def test_steps_toggle(report_page):
     assert steps_row.is_visible()
     assert button.inner_text() == "hide steps"
     assert button.get_attribute("class").split() == ["expand-btn", "open"]
-    assert page.locator(".step-msg").inner_text() == "not found"
+    assert page.locator(".steps-container .step-msg").inner_text() == "not found"
 
     # An opened steps row stays when its test row is filtered out.
     page.click("button.filter-btn.passed")

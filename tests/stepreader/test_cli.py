@@ -97,7 +97,7 @@ def test_json_of_a_clean_file_exits_zero(capsys, tmp_path):
 
 @pytest.mark.parametrize("make, reason", [
     (lambda d: d / "missing.txt", "No such file or directory"),
-    (lambda d: d, "Is a directory"),
+    (lambda d: d, "no step files (*.steps) in this folder"),  # a folder of none
     (lambda d: (d / "latin1.txt").write_bytes(b"click Caf\xe9\n") and d / "latin1.txt", "not UTF-8"),
 ])
 def test_unreadable_file_is_a_clear_error(capsys, tmp_path, faulty, make, reason):

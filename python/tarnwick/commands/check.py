@@ -1,12 +1,13 @@
-"""``tarnwick check FILE...``: step files checked before a run.
+"""``tarnwick check PATH...``: step files checked before a run.
 
 A ``.steps`` file is read in the step file format (named tests, indented
 steps); any other file holds one step a line. In both, blank lines and ``#``
-comments are skipped. Every format problem, validation issue and step the
-parser rejects is reported as ``FILE:LINE: message`` (a rejected step's
-misspelled action with the one it may have meant); a step that parses but
-splits at one of several separators ("type a into b into Name") as
-``FILE:LINE: warning: message``.
+comments are skipped. A folder stands for the ``.steps`` files in it and in
+its subfolders, hidden folders left out. Every format problem, validation
+issue and step the parser rejects is reported as ``FILE:LINE: message`` (a
+rejected step's misspelled action with the one it may have meant); a step
+that parses but splits at one of several separators ("type a into b into
+Name") as ``FILE:LINE: warning: message``.
 
 Exit codes: 0 all steps clean (warnings allowed), 1 some issue, 2 a file
 could not be read.
@@ -15,6 +16,7 @@ could not be read.
 from __future__ import annotations
 
 import json
+import os
 import sys
 from dataclasses import dataclass
 
@@ -50,6 +52,24 @@ def read_steps(path: str) -> tuple[list[Step], list[tuple[int, str]]]:
     return steps, []
 
 
+# Folders a walk never enters besides hidden ones: caches and installed code.
+_SKIPPED_FOLDERS = {"__pycache__", "node_modules"}
+
+
+def step_files(path: str) -> list[str]:
+    """The files `path` stands for: itself, or a folder's .steps files in
+    path order. Raises stepformat.UnreadableFile for a folder without one."""
+    if not os.path.isdir(path):
+        return [path]
+    found: list[str] = []
+    for folder, subfolders, files in os.walk(path):
+        subfolders[:] = sorted(d for d in subfolders if not d.startswith(".") and d not in _SKIPPED_FOLDERS)
+        found.extend(os.path.join(folder, name) for name in sorted(files) if name.endswith(".steps"))
+    if not found:
+        raise stepformat.UnreadableFile(f"{path}: no step files (*.steps) in this folder")
+    return found
+
+
 def check_step(parser, step: Step) -> tuple[list[str], dict | None, str | None]:
     """(validation issues, parsed record or None, rejection message or None)."""
     from tarnwick.agent.intent import with_suggestion
@@ -65,20 +85,35 @@ def _plural(count: int, word: str) -> str:
     return f"{count} {word}{'s' * (count != 1)}"
 
 
+def _expanded(paths: list[str], err):
+    """Every file to check, in order; None for a path that stands for none
+    (its problem is written to `err`)."""
+    for path in paths:
+        try:
+            yield from step_files(path)
+        except stepformat.UnreadableFile as e:
+            write_line(err, f"tarnwick: cannot read {e}")
+            yield None
+
+
 def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
     from tarnwick.engine.agent.stepreader import InstructionParser
 
     out = out or sys.stdout
     err = err or sys.stderr
     parser = InstructionParser()
-    unreadable = faulty_steps = step_problems = format_problems = warned = total = 0
-    for path in paths:
+    unreadable = faulty_steps = step_problems = format_problems = warned = total = files = 0
+    for path in _expanded(paths, err):
+        if path is None:
+            unreadable += 1
+            continue
         try:
             steps, format_errors = read_steps(path)
         except stepformat.UnreadableFile as e:
             write_line(err, f"tarnwick: cannot read {e}")
             unreadable += 1
             continue
+        files += 1
         format_problems += len(format_errors)
         # Format problems and step issues come out in line order.
         reports: list[tuple[int, str]] = []
@@ -112,8 +147,8 @@ def run_check(paths: list[str], as_json: bool, out=None, err=None) -> int:
         for _, text in sorted(reports, key=lambda r: r[0]):
             write_line(out, text)
 
-    if not as_json:
-        files = len(paths) - unreadable
+    # Nothing read, nothing to sum up: the errors above say why.
+    if not as_json and (files or not unreadable):
         parts = []
         if step_problems:
             parts.append(f"{_plural(step_problems, 'issue')} in {_plural(faulty_steps, 'step')}")

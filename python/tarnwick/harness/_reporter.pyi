@@ -11,7 +11,10 @@ def collect(results: list[tarnwick.records.ResultRecord], report: object) -> Non
 def extract_message(report: object) -> str:
     """The failure message of a phase report."""
 
-def render(results: list[tarnwick.records.ResultRecord], steps: dict[str, list[tarnwick.records.StepRecord]] | None, elapsed: float) -> str:
+def attempt_of(report: object) -> tarnwick.records.Attempt | None:
+    """The record of the failed attempt a rerun report stands for, else None."""
+
+def render(results: list[tarnwick.records.ResultRecord], steps: dict[str, list[tarnwick.records.StepRecord]] | None, elapsed: float, attempts: dict[str, list[tarnwick.records.Attempt]] | None = None, end: tarnwick.records.RunEnd | None = None) -> str:
     """
-    The whole HTML report for `results`, the steps map and the run's elapsed seconds.
+    The whole HTML report for `results`, the steps map, the run's elapsed seconds, the earlier attempts of tests run again and how the run ended.
     """

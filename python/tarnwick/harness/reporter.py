@@ -5,8 +5,12 @@ this small class; collecting a phase report, extracting its message and
 rendering the report happen in the compiled ``_reporter`` module.
 
 Under pytest-xdist it lives in the controller only: phase reports arrive from
-the workers as they finish, with the steps of each test on its teardown
-report (see ``workers``), and are put back in collection order at the end.
+the workers as they finish, with the steps of each test on one of its
+reports (see ``workers``), and are put back in collection order at the end.
+
+A test run again (pytest-rerunfailures) is one result, its last attempt's;
+the failed attempts before it keep their own steps (``attempts``). A run
+stopped early says how far it got (``runend``).
 """
 
 from __future__ import annotations
@@ -18,7 +22,10 @@ from types import SimpleNamespace
 import pytest
 
 from tarnwick.harness import _reporter
+from tarnwick.harness.attempts import Attempts
+from tarnwick.harness.runend import RunProgress
 from tarnwick.harness.workers import received_steps
+from tarnwick.records import RunEnd
 
 
 class TarnwickReporter:
@@ -31,22 +38,42 @@ class TarnwickReporter:
         self.config = config
         self.results = []
         self.start_time = time.time()
-        self._collection_order: dict[str, int] = {}  # node id -> position, under xdist
+        self._end: RunEnd | None = None  # how the run ended, once it has
+        self.attempts = Attempts()
+        self._progress = RunProgress()
+        self._session = None  # the run's session, once it has started
 
     def pytest_runtest_logreport(self, report):
-        shipped = received_steps(report)
-        if shipped:
-            if not hasattr(self.config, "_tarnwick_steps"):
-                self.config._tarnwick_steps = {}
-            self.config._tarnwick_steps.update(shipped)
+        for nodeid, shipped in (received_steps(report) or {}).items():
+            if not self.attempts.claim_steps(report, nodeid, shipped):
+                if not hasattr(self.config, "_tarnwick_steps"):
+                    self.config._tarnwick_steps = {}
+                self.config._tarnwick_steps[nodeid] = shipped
+        if self.attempts.take(report, getattr(self.config, "_tarnwick_steps", {})):
+            # A result already kept for this test came from the attempt that
+            # failed after it (in teardown); the last attempt's stands.
+            self.results[:] = [r for r in self.results if r["nodeid"] != report.nodeid]
+            return
         _reporter.collect(self.results, report)
+
+    def pytest_sessionstart(self, session):
+        self._session = session
+
+    def pytest_collection_finish(self, session):
+        self._progress.collected([item.nodeid for item in session.items])
 
     @pytest.hookimpl(optionalhook=True)
     def pytest_xdist_node_collection_finished(self, node, ids):
-        # Every worker collects the same items in the same order.
-        if not self._collection_order:
-            for position, nodeid in enumerate(ids):
-                self._collection_order.setdefault(nodeid, position)
+        self._progress.collected(ids)
+
+    def pytest_runtest_logstart(self, nodeid, location):
+        self._progress.started(nodeid)
+
+    def pytest_runtest_logfinish(self, nodeid, location):
+        self._progress.finished(nodeid)
+
+    def pytest_keyboard_interrupt(self, excinfo):
+        self._progress.interrupted(excinfo.value)
 
     @pytest.hookimpl(optionalhook=True)
     def pytest_handlecrashitem(self, crashitem, report, sched):
@@ -63,11 +90,12 @@ class TarnwickReporter:
         _reporter.collect(self.results, call)
 
     def pytest_sessionfinish(self, session, exitstatus):
-        if self._collection_order:
-            # Workers finish in any order; the report lists tests as a run
-            # without xdist does. Tests not collected (none expected) go last.
-            last = len(self._collection_order)
-            self.results.sort(key=lambda r: self._collection_order.get(r["nodeid"], last))
+        self._end = self._progress.end(self._session, self.results)
+        planned = {nodeid: position for position, nodeid in enumerate(self._progress.planned)}
+        if planned:
+            # xdist's workers finish in any order; the report lists tests as
+            # a run without xdist does. Tests not collected (none expected) go last.
+            self.results.sort(key=lambda r: planned.get(r["nodeid"], len(planned)))
         directory = os.path.dirname(self.report_path) or "."
         os.makedirs(directory, exist_ok=True)
         html = self._render()
@@ -81,4 +109,5 @@ class TarnwickReporter:
 
     def _render(self):
         steps = getattr(self.config, "_tarnwick_steps", None)
-        return _reporter.render(self.results, steps, time.time() - self.start_time)
+        elapsed = time.time() - self.start_time
+        return _reporter.render(self.results, steps, elapsed, self.attempts.by_test, self._end)

@@ -1,11 +1,15 @@
 """Steps across pytest-xdist: from the worker that ran a test to the
 controller that writes the report.
 
-A worker keeps no report. The steps its tests recorded ride on each test's
-teardown report (the agent fixture stores them during teardown, just before
-that report is made), in an attribute that xdist's report serialisation
-carries as it is; the controller's reporter takes them off again. Nothing
-here needs xdist itself, so the plug-in works without it.
+A worker keeps no report. The steps its tests recorded ride on the first
+report the worker logs after the agent fixture stored them, in an
+attribute that xdist's report serialisation carries as it is; the
+controller's reporter takes them off again. In a plain run that is the
+test's teardown report (the fixture stores them during teardown, just before
+that report is made); pytest-rerunfailures logs an attempt's reports only
+once the attempt is over, so there it is the attempt's first report, which
+carries the attempt's number. Nothing here needs xdist itself, so the
+plug-in works without it.
 """
 
 from __future__ import annotations
@@ -39,22 +43,21 @@ def portable(value: Any) -> Any:
 
 
 class StepShipper:
-    """Worker-side plug-in: moves the steps stored during a test's teardown
-    onto that teardown's report."""
+    """Worker-side plug-in: moves the steps stored so far onto the next
+    report the worker sends."""
 
     def __init__(self, config: Any):
         self.config = config
 
-    @pytest.hookimpl(wrapper=True)
-    def pytest_runtest_makereport(self, item, call):
-        report = yield
+    # Before xdist's own hook, which sends the report.
+    @pytest.hookimpl(tryfirst=True)
+    def pytest_runtest_logreport(self, report):
         stored = getattr(self.config, "_tarnwick_steps", None)
-        if call.when == "teardown" and stored:
+        if stored:
             # Moved, not copied: the worker never reports them itself, so
             # they need not stay in its memory (screenshots are large).
             setattr(report, STEPS_FIELD, {nodeid: portable(steps) for nodeid, steps in stored.items()})
             stored.clear()
-        return report
 
 
 def received_steps(report: Any) -> dict[str, list] | None:

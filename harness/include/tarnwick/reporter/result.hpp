@@ -39,6 +39,9 @@ class PhaseReport {
     virtual std::optional<double> duration() = 0;  // nullopt: the report has none
     virtual std::string nodeid() = 0;
     virtual bool passed() = 0;
+    // A failed attempt that will be run again (pytest-rerunfailures marks
+    // its report with the outcome "rerun").
+    virtual bool rerun() = 0;
     // The long representation of the outcome.
     virtual bool has_longrepr() = 0;  // it is not null
     virtual bool longrepr_truthy() = 0;
@@ -51,7 +54,12 @@ class PhaseReport {
 std::string failure_message(PhaseReport& report);
 
 // The result record of a phase report, or nullopt for a phase not recorded.
+// A rerun report is no result: the test's result is its last attempt.
 std::optional<Map> collect(PhaseReport& report);
+
+// The record of a failed attempt from its rerun report: status "failed",
+// duration, message, when; nullopt for any other report.
+std::optional<Map> collect_attempt(PhaseReport& report);
 
 // The result record, keys in the order readers rely on:
 // nodeid, file, test, status, duration, message, when.

@@ -44,6 +44,9 @@ namespace tarnwick {
     /* result and step records of the report */                                                           \
     X(nodeid, "nodeid") X(file, "file") X(test, "test") X(status, "status") X(duration, "duration")       \
     X(message, "message") X(when, "when") X(instruction, "instruction") X(screenshot, "screenshot")       \
+    X(steps, "steps")                                                                                     \
+    /* how a run ended, for the report */                                                                 \
+    X(stop, "stop") X(detail, "detail") X(planned, "planned") X(ran, "ran") X(running, "running")         \
     /* DOM snapshot */                                                                                    \
     X(url, "url") X(elements, "elements") X(text_elements, "text_elements")
 // clang-format on
