@@ -9,11 +9,11 @@ browser context of its own, so cookies and storage never leak between tests.
 
 from __future__ import annotations
 
-import contextlib
 import time
 from typing import Any, Iterable
 
 from playwright.sync_api import Error as PlaywrightError
+from playwright.sync_api import Page
 
 from tarnwick.agent import page_actions
 from tarnwick.agent.actions import ActionProblem, Stale, act, element_of
@@ -23,6 +23,7 @@ from tarnwick.agent.errors import StepFailed
 from tarnwick.agent.guard import PageStuck, bounded
 from tarnwick.agent.intent import Intent, read_intent
 from tarnwick.agent.kinds import kind_of
+from tarnwick.agent.loading import page_not_loaded
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
 from tarnwick.agent.page_actions import DIALOG_ACTIONS, PAGE_ACTIONS
@@ -30,9 +31,11 @@ from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
+from tarnwick.agent.session import GRACE as _GRACE
+from tarnwick.agent.session import Session, browser_gone, note_agent
+from tarnwick.agent.session import closed_page as _closed_page
 from tarnwick.agent.steps import Step, StepLike, as_step, split_steps
 from tarnwick.agent.waiting import Deadline, attempts
-from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
 from tarnwick.records import ParsedInstruction
 
@@ -54,50 +57,21 @@ class _Done:
         self.message, self.level, self.value = message, level, value
 
 
-# Beyond its timeout, how long a step may keep the browser busy before it is
-# called stuck: Playwright's own timeouts fire first whenever they apply.
-_GRACE = 1.0
-
-
 def _stuck(seconds: float, options: AgentOptions) -> str:
     cause = "the browser server stopped answering, or " if options.browser_ws else ""
+    cause = "the browser stopped answering, or " if options.browser_cdp else cause
     return f"the page did not answer within {seconds:g} s: {cause}a script of the page may be running without end"
-
-
-def _browser_gone(options: AgentOptions, seconds: float) -> ConnectionError:
-    where = f"the browser server at {shown_address(options.browser_ws)}" if options.browser_ws else "the browser"
-    return ConnectionError(f"{where} did not answer within {seconds:g} s")
-
-
-def _closed_page(error: Exception) -> bool:
-    text = str(error)
-    return "has been closed" in text or "Target closed" in text or "crashed" in text.lower()
-
-
-def _new_context(options: AgentOptions) -> Any:
-    # A browser server launches the browser before it answers: that wait is
-    # bounded like a page load.
-    def browser(restart: bool = False) -> Any:
-        return shared_browser(
-            headed=options.headed,
-            endpoint=options.browser_ws,
-            connect_timeout=options.navigation_timeout,
-            restart=restart,
-        )
-
-    try:
-        return browser().new_context()
-    except PlaywrightError as e:
-        if not _closed_page(e):
-            raise
-        # The run's browser died since its last use: start another.
-        return browser(restart=True).new_context()
 
 
 class WebAgent:
     """A page in a fresh browser context, and the steps run on it."""
 
-    def __init__(self, url: str | None = None, screenshots: bool = False, **options: Any):
+    def __init__(
+        self, url: str | None = None, screenshots: bool = False, page: Page | None = None, **options: Any
+    ):
+        """Opens a page in a fresh context of the run's browser, or drives
+        `page`, which the caller owns and the agent never closes; then loads
+        `url`, when given. `options`: see AgentOptions (timeout, …)."""
         if url is not None and not isinstance(url, str):
             raise TypeError(f"url must be str or None, not {type(url).__name__}")
         self.url = url
@@ -106,29 +80,32 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
-        # A browser (or browser server) that stops answering must not hang
-        # the run: opening the page is bounded like a page load.
+        self._session = Session.borrow(page) if page is not None else Session.open(self.options)
+        self.page = self._session.page
+        self._context: Any = self._session.context  # None once closed
+        self._dialogs = DialogWatcher(self.page)
         limit = self.options.navigation_timeout + _GRACE
         try:
             with bounded(limit):
-                self._context = _new_context(self.options)
-        except PageStuck:
-            raise _browser_gone(self.options, limit) from None
-        try:
-            with bounded(limit):
-                self.page = self._context.new_page()
-                self._dialogs = DialogWatcher(self.page)
                 self._reader = PageReader(self.page)
                 if url is not None:
-                    self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+                    self._open(url)
         except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
-            context, self._context = self._context, None
-            with contextlib.suppress(Exception, PageStuck), bounded(_GRACE):
-                context.close()
+            self._dialogs.stop()
+            self._session.abandon()
             if isinstance(error, PageStuck):
-                raise _browser_gone(self.options, limit) from None
+                raise browser_gone(self.options, limit) from None
             raise
+        note_agent(self)
+
+    def _open(self, url: str) -> None:
+        try:
+            self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+        except PlaywrightError as e:
+            if _closed_page(e):
+                raise
+            raise page_not_loaded(url, e, self.options.navigation_timeout) from None
 
     # -- what a test calls -------------------------------------------------
 
@@ -138,17 +115,18 @@ class WebAgent:
         __tracebackhide__ = True
         step = as_step(step)
         started = time.perf_counter()
-        try:
-            done = self._run(step.text)
-        except _Failure as failure:
-            reason = f"{step.location}: {failure}" if step.location else str(failure)
-            wanted = self.screenshots and failure.pictured and self._context is not None
-            shot = screenshot_of(self.page) if wanted else None
-            self._record(step, FAILED, reason, started, failure.level, shot)
-            raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
-        except BaseException as error:
-            self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)
-            raise
+        with self._session.step_group(step.text):
+            try:
+                done = self._run(step.text)
+            except _Failure as failure:
+                reason = f"{step.location}: {failure}" if step.location else str(failure)
+                wanted = self.screenshots and failure.pictured and self._context is not None
+                shot = screenshot_of(self.page) if wanted else None
+                self._record(step, FAILED, reason, started, failure.level, shot)
+                raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
+            except BaseException as error:
+                self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)
+                raise
         self._record(step, PASSED, done.message, started, done.level, None)
         return done.value
 
@@ -191,17 +169,20 @@ class WebAgent:
         except PageStuck:
             return {**answer, "reason": _stuck(self.options.timeout + _GRACE, self.options)}
 
+    def save_trace(self, path: str) -> None:
+        """Ends the trace the agent records (option `tracing`) and writes it
+        to `path`, for `playwright show-trace`."""
+        self._session.save_trace(path)
+
     def close(self) -> None:
-        """Closes the agent's browser context; calling it again does nothing.
-        The recorded steps stay readable."""
+        """Closes the agent's browser context, or lets go of a page the
+        caller owns; calling it again does nothing. A trace not saved is
+        dropped. The recorded steps stay readable."""
         context, self._context = self._context, None
         if context is not None:
             self._dialogs.dismiss_open()
-            try:
-                context.close()
-            except PlaywrightError as e:
-                if not _closed_page(e):
-                    raise
+            self._dialogs.stop()
+            self._session.close()
 
     # -- the road of one step ----------------------------------------------
 
@@ -232,7 +213,7 @@ class WebAgent:
             raise _Failure(_stuck(limit, self.options), pictured=False) from None
         except PlaywrightError as e:
             if _closed_page(e):
-                gone = "the browser server went away, or" if self.options.browser_ws else ""
+                gone = "the browser server went away, or" if self.options.remote_browser else ""
                 raise _Failure(f"{gone} the page was closed or crashed".strip()) from None
             raise _Failure(str(e).strip().splitlines()[0]) from None
         if unanswered is not None:
