@@ -35,6 +35,7 @@ def browser_type_launch_args(browser_type_launch_args):
 # The agent fixture's test sits between two over pytest-playwright's page:
 # whichever starts the driver first, the other uses it.
 SUITE = """
+from tarnwick import WebAgent
 
 def test_an_agent_over_the_page(page, base_url):
     agent = WebAgent(page=page, url=base_url, timeout=5)
@@ -48,7 +49,7 @@ def test_the_agent_fixture(agent):
 
 def test_a_failing_agent_over_the_page(page, base_url):
     page.goto(base_url)
-    agent = WebAgent(page=page, timeout=1)
+    agent = WebAgent(page=page, timeout=5)
     agent.run("click Pay")
     agent.run('verify "refunded" is present')
 """
@@ -91,7 +92,7 @@ def test_agents_over_pytest_playwright_pages_in_one_run_with_the_agent_fixture(p
     assert steps_of("test_the_agent_fixture") == ["passed: click Pay"]
     assert steps_of("test_a_failing_agent_over_the_page[chromium]") == ["passed: click Pay", 'failed: verify "refunded" is present']
     report = (pytester.path / "test_report" / "report.html").read_text(encoding="utf-8")
-    assert "verify &quot;refunded&quot; is present" in report or 'verify "refunded" is present' in report
+    assert "verify &quot;refunded&quot; is present" in report
 
 
 def test_the_two_plug_ins_options_stand_apart(pytester):
