@@ -70,13 +70,13 @@ def shared_browser(
         return _browser
     if _browser is not None:
         _close_browser()
-    start_driver()
+    driver = start_driver()
     if endpoint:
         _browser = _connect(endpoint, headed, connect_timeout)
     elif cdp:
         _browser = _connect_over_cdp(cdp, connect_timeout)
     else:
-        _browser = _playwright.chromium.launch(
+        _browser = driver.chromium.launch(
             executable_path=os.environ.get("TARNWICK_CHROMIUM", DEFAULT_EXECUTABLE),
             headless=not headed,
             args=["--no-sandbox"],
@@ -85,19 +85,18 @@ def shared_browser(
     return _browser
 
 
-def start_driver() -> None:
-    """Makes sure the run's Playwright driver is running. It is local: its
+def start_driver() -> Any:
+    """The run's Playwright driver, started if need be. It is local: its
     start is no part of the time a remote browser is given to answer."""
     global _playwright, _own_driver
-    if _playwright is not None:
-        return
-    if driver_source is not None:
+    if _playwright is None and driver_source is not None:
         _playwright, _own_driver = driver_source(), False
-        return
-    from playwright.sync_api import sync_playwright
+    elif _playwright is None:
+        from playwright.sync_api import sync_playwright
 
-    _playwright, _own_driver = sync_playwright().start(), True
-    atexit.register(close_shared_browser)
+        _playwright, _own_driver = sync_playwright().start(), True
+        atexit.register(close_shared_browser)
+    return _playwright
 
 
 def release_driver(driver: Any) -> None:

@@ -57,15 +57,16 @@ def _store_steps(config: Any, nodeid: str, made: list, own: Any) -> list | None:
     fixture's agent stored; returns the test's steps, or None when it used
     no agent (or its fixture's agent stored none)."""
     stored = getattr(config, "_tarnwick_steps", None)
-    fixture_stored = own is not None and stored is not None and stored.get(nodeid) is own._steps
-    base = stored[nodeid] if fixture_stored else []
+    base = stored.get(nodeid) if stored is not None and own is not None else None
+    if base is not None and base is not own._steps:
+        base = None  # an earlier run's entry under this node id (a rerun)
     others = [a for a in made if a is not own]
     if not others:
-        return base if fixture_stored else None
+        return base
     if stored is None:
         stored = config._tarnwick_steps = {}
     # A new list: the fixture's agent keeps its own steps as they were.
-    stored[nodeid] = base + [step for a in others for step in a._steps]
+    stored[nodeid] = (base or []) + [step for a in others for step in a._steps]
     return stored[nodeid]
 
 
