@@ -38,6 +38,9 @@ STUB_AGENT_CONFTEST = textwrap.dedent(
             self.closed = 0
             StubAgent.built.append(self)
 
+        def save_trace(self, path):
+            open(path, "wb").close()
+
         def close(self):
             self.closed += 1
             if os.environ.get("STUB_AGENT_FAIL") == "close":

@@ -13,6 +13,7 @@ from tarnwick import WebAgent
 from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 
 from servers import DevToolsChromium, PageServer
+from traceread import steps_in_trace
 
 pytest_plugins = ["pytester"]
 
@@ -52,7 +53,9 @@ def test_steps_run_in_the_browser_behind_the_endpoint(devtools_chromium, app, mo
     assert devtools_chromium.alive()  # let go of, not closed: it is not the run's to close
 
 
-def test_a_suite_under_xdist_takes_its_browser_from_the_environment(pytester, devtools_chromium, app, monkeypatch):
+def test_a_traced_suite_under_xdist_takes_its_browser_from_the_environment(
+    pytester, devtools_chromium, app, monkeypatch
+):
     pytest.importorskip("xdist")
     monkeypatch.setenv("TARNWICK_CHROMIUM", "/nonexistent/chromium")
     monkeypatch.setenv("TARNWICK_BROWSER_CDP", devtools_chromium.endpoint)
@@ -71,8 +74,12 @@ def test_a_suite_under_xdist_takes_its_browser_from_the_environment(pytester, de
             """
         )
     )
-    result = pytester.runpytest("-p", "no:cacheprovider", "-n", "2")
+    result = pytester.runpytest("-p", "no:cacheprovider", "-n", "2", "--tarnwick-tracing", "on")
     result.assert_outcomes(passed=3)
+    # The workers wrote the traces where the controller's report is.
+    traces = sorted((pytester.path / "test_report" / "traces").iterdir())
+    assert len(traces) == 3
+    assert all(list(steps_in_trace(t)) == ["click Pay", 'verify "paid" is present'] for t in traces)
 
 
 @pytest.fixture
