@@ -18,7 +18,7 @@ import pytest
 from tarnwick import WebAgent
 from tarnwick.agent.loading import PageNotLoaded
 from tarnwick.agent.options import TRACING_MODES, configured, resolve_options, set_run_overrides
-from tarnwick.config import find_config
+from tarnwick.config import CONFIG_FILE_NAME, find_config
 from tarnwick.harness import traces
 from tarnwick.harness.agents import fixture_agent
 from tarnwick.harness.reporter import TarnwickReporter
