@@ -38,6 +38,8 @@ STUB_AGENT_CONFTEST = textwrap.dedent(
             self.closed = 0
             StubAgent.built.append(self)
 
+        recording_trace = True
+
         def save_trace(self, path):
             open(path, "wb").close()
 

@@ -39,6 +39,8 @@ def till(pytester):
     (pytester.path / "site" / "pay.html").write_text(PAY_PAGE)
     server = PageServer(pytester.path / "site")
     (pytester.path / "test_till.steps").write_text(STEP_FILE)
+    # An agent its test closed has dropped its trace: nothing to keep, no error.
+    pytester.makepyfile(test_closing="def test_closes_its_agent(agent):\n    agent.close()\n")
     yield server.url + "pay.html"
     server.close()
 
@@ -59,7 +61,7 @@ def test_kept_traces_hold_each_step_with_its_playwright_calls(pytester, till, se
     (traces / "earlier-run.zip").write_bytes(b"old")
     (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {till!r}\nTIMEOUT = 5\n{setting}")
     reprec = pytester.inline_run("-p", "no:cacheprovider", *args)
-    reprec.assertoutcome(passed=1, failed=1)
+    reprec.assertoutcome(passed=2, failed=1)
 
     teardowns = {r.nodeid: r for r in reprec.getreports("pytest_runtest_logreport") if r.when == "teardown"}
     folder = str(traces)

@@ -169,6 +169,11 @@ class WebAgent:
         except PageStuck:
             return {**answer, "reason": _stuck(self.options.timeout + _GRACE, self.options)}
 
+    @property
+    def recording_trace(self) -> bool:
+        """Whether the agent records a trace that `save_trace` can write."""
+        return self._session.tracing
+
     def save_trace(self, path: str) -> None:
         """Ends the trace the agent records (option `tracing`) and writes it
         to `path`, for `playwright show-trace`."""

@@ -56,8 +56,10 @@ def trace_path(folder: str, nodeid: str) -> str:
 
 def finish_trace(agent: Any, item: Any, mode: str) -> None:
     """Keeps the trace of the test's agent when `mode` asks for it; the
-    agent's close drops it otherwise."""
-    if not (mode == "on" or (mode == "retain-on-failure" and failed_so_far(item))):
+    agent's close drops it otherwise (a test that closed its agent itself
+    has dropped it already)."""
+    wanted = mode == "on" or (mode == "retain-on-failure" and failed_so_far(item))
+    if not (wanted and agent.recording_trace):
         return
     path = trace_path(item.config.stash[RUN_TRACES], item.nodeid)
     os.makedirs(os.path.dirname(path), exist_ok=True)
