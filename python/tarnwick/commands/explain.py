@@ -23,11 +23,15 @@ def run_explain(step: str, url: str, out=None, err=None) -> int:
     from playwright.sync_api import Error as BrowserError
 
     from tarnwick import StepFailed, WebAgent
+    from tarnwick.agent.loading import PageNotLoaded
 
     out = out or sys.stdout
     err = err or sys.stderr
     try:
         agent = WebAgent(url=url)
+    except PageNotLoaded as e:  # says the address and why, in words
+        write_line(err, f"tarnwick explain: {e}")
+        return 2
     except BrowserError as e:
         write_line(err, f"tarnwick explain: cannot open {url}: {_first_line(e)}")
         return 2
