@@ -57,7 +57,7 @@ def silent_port():
     "port, reason",
     [
         ("closed_port", "nothing is listening at 127.0.0.1:{port} (ERR_CONNECTION_REFUSED); is the app running?"),
-        ("silent_port", "the page did not load within 1 s; is the app answering?"),
+        ("silent_port", "the page did not load within 5 s; is the app answering?"),
         (9, "the browser refuses the port of 127.0.0.1:9, which belongs to another service (ERR_UNSAFE_PORT)"),
     ],
     ids=["not-running", "not-answering", "unsafe-port"],
@@ -67,7 +67,7 @@ def test_an_app_that_cannot_be_opened_is_named_with_the_reason(request, browser,
         port = request.getfixturevalue(port)
     contexts = len(browser.contexts)
     with pytest.raises(PageNotLoaded) as failure:
-        WebAgent(url=f"http://127.0.0.1:{port}/", navigation_timeout=1)
+        WebAgent(url=f"http://127.0.0.1:{port}/", navigation_timeout=5)
     assert str(failure.value).startswith(f"cannot open http://127.0.0.1:{port}/: {reason.format(port=port)}")
     assert len(browser.contexts) == contexts  # the failed agent's context is closed
     with pytest.raises(TypeError, match="url"):

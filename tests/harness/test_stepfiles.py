@@ -195,9 +195,11 @@ def test_tags_are_markers(steps_pytester):
         "@smoke\nUnregistered:\n  click a\n",
     )
     result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "-rs")
-    result.assert_outcomes(passed=1, skipped=1, xfailed=1, warnings=1)
-    # pytest's warning about an unregistered marker points at the step file.
+    result.assert_outcomes(passed=1, skipped=1, xfailed=1)
+    # pytest's warning about an unregistered marker, once, points at the
+    # step file. (Other plug-ins of the environment may warn too.)
     result.stdout.fnmatch_lines(["test_tags.steps:10*", "*Unknown pytest.mark.smoke*"])
+    assert result.stdout.str().count("Unknown pytest.mark.smoke") == 1
 
     result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "--strict-markers")
     assert result.ret == pytest.ExitCode.INTERRUPTED
