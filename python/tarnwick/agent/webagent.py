@@ -4,7 +4,8 @@ The road of a step, as `_run` reads top to bottom: parse the step; then,
 until it succeeds or its timeout passes, read the page, resolve the step's
 element (Level 1, Level 2, the browser's own lookups) and act on it; record
 the step. Every agent of a run shares the run's one Chromium and gets a
-browser context of its own, so cookies and storage never leak between tests.
+browser context of its own, so cookies and storage never leak between tests;
+or it drives a page its caller owns (session.py).
 """
 
 from __future__ import annotations
@@ -64,7 +65,7 @@ def _stuck(seconds: float, options: AgentOptions) -> str:
 
 
 class WebAgent:
-    """A page in a fresh browser context, and the steps run on it."""
+    """A page, in a fresh browser context or the caller's, and the steps run on it."""
 
     def __init__(
         self, url: str | None = None, screenshots: bool = False, page: Page | None = None, **options: Any
