@@ -11,23 +11,31 @@ import os
 CONFIG_FILE_NAME = "tarnwick.web.config.py"
 
 
-def find_config() -> tuple[dict, str]:
-    """(configuration map, configuration directory): the nearest
-    tarnwick.web.config.py from the working directory upwards, executed;
-    ({}, working directory) when there is none."""
+def nearest_config_file() -> str | None:
+    """Path of the nearest tarnwick.web.config.py from the working directory
+    upwards, or None when there is none."""
     start = os.getcwd()
     while True:
         candidate = os.path.join(start, CONFIG_FILE_NAME)
         # Existence, not "is a file": a directory of that name ends the
         # search and fails to open, which is the author's mistake to see.
         if os.path.exists(candidate):
-            cfg: dict = {}
-            with open(candidate) as f:
-                source = f.read()
-            exec(compile(source, candidate, "exec"), cfg)
-            return cfg, start
+            return candidate
         parent = os.path.dirname(start)
         if parent == start:
-            break
+            return None
         start = parent
-    return {}, os.getcwd()
+
+
+def find_config() -> tuple[dict, str]:
+    """(configuration map, configuration directory): the nearest
+    tarnwick.web.config.py from the working directory upwards, executed;
+    ({}, working directory) when there is none."""
+    path = nearest_config_file()
+    if path is None:
+        return {}, os.getcwd()
+    cfg: dict = {}
+    with open(path) as f:
+        source = f.read()
+    exec(compile(source, path, "exec"), cfg)
+    return cfg, os.path.dirname(path)

@@ -1,8 +1,21 @@
 """Helpers for the harness tests: pytester runs with a stand-in agent."""
 
+import os
 import textwrap
 
 import pytest
+
+import tarnwick
+
+
+@pytest.fixture(autouse=True)
+def _children_import_this_tarnwick(monkeypatch):
+    """Runs in a process of their own (runpytest_subprocess, xdist workers)
+    start in another directory: a relative PYTHONPATH would give them
+    another tarnwick than the one under test (an installed one)."""
+    here = os.path.dirname(os.path.dirname(os.path.abspath(tarnwick.__file__)))
+    paths = [here, *(os.environ.get("PYTHONPATH") or "").split(os.pathsep)]
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(p for p in paths if p))
 
 
 # A conftest for pytester runs: replaces the real WebAgent with a stand-in
@@ -24,6 +37,11 @@ STUB_AGENT_CONFTEST = textwrap.dedent(
             self._steps = []
             self.closed = 0
             StubAgent.built.append(self)
+
+        recording_trace = True
+
+        def save_trace(self, path):
+            open(path, "wb").close()
 
         def close(self):
             self.closed += 1

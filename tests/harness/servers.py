@@ -1,5 +1,5 @@
 """Servers on 127.0.0.1 for the harness tests: a folder of pages over HTTP,
-and Playwright's own browser server."""
+Playwright's own browser server, and a Chromium behind its DevTools endpoint."""
 
 from __future__ import annotations
 
@@ -12,6 +12,8 @@ import signal
 import subprocess
 import sys
 import threading
+import time
+import urllib.request
 
 
 CHROMIUM = os.environ.get("TARNWICK_CHROMIUM", "/usr/bin/chromium")
@@ -73,3 +75,45 @@ class BrowserServer:
             os.killpg(self.pid, signal.SIGKILL)
         self._process.wait(timeout=30)
         self._process.stdout.close()
+
+
+class DevToolsChromium:
+    """Debian's Chromium with its DevTools endpoint on a free port of
+    127.0.0.1, as a browser pool or a container would run it; in a process
+    group of its own, so that the test can freeze or kill it whole."""
+
+    def __init__(self, profile, start_timeout: float = 60) -> None:
+        self._process = subprocess.Popen(
+            [CHROMIUM, "--headless", "--no-sandbox", "--remote-debugging-address=127.0.0.1",
+             "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )  # fmt: skip
+        self.pid = self._process.pid
+        # Chromium writes the port it took into the profile once it listens.
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        deadline = time.monotonic() + start_timeout
+        while not (os.path.exists(port_file) and open(port_file).read().strip()):
+            if self._process.poll() is not None or time.monotonic() > deadline:
+                self.kill()
+                raise RuntimeError("Chromium did not open its DevTools endpoint")
+            time.sleep(0.05)
+        with open(port_file) as f:
+            self.endpoint = f"http://127.0.0.1:{f.read().split()[0]}"
+
+    def page_urls(self) -> list[str]:
+        """The addresses of the pages open in this browser, as it lists them."""
+        with urllib.request.urlopen(self.endpoint + "/json/list", timeout=10) as answer:
+            return [target["url"] for target in json.load(answer) if target["type"] == "page"]
+
+    def signal(self, signum: int) -> None:
+        os.killpg(self.pid, signum)
+
+    def alive(self) -> bool:
+        return self._process.poll() is None
+
+    def kill(self) -> None:
+        if self._process.poll() is None:
+            os.killpg(self.pid, signal.SIGKILL)
+        self._process.wait(timeout=30)

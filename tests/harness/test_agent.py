@@ -1,11 +1,13 @@
 """WebAgent on the run's shared Chromium, alone and through the plug-in."""
 
 import base64
+import socket
 import textwrap
 
 import pytest
 
 from tarnwick import WebAgent
+from tarnwick.agent.loading import PageNotLoaded
 
 pytest_plugins = ["pytester"]
 
@@ -35,13 +37,89 @@ def test_agent_without_url_stays_blank(browser):
         agent.close()
 
 
-def test_agent_failures(browser):
+@pytest.fixture
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@pytest.fixture
+def silent_port():
+    """Accepts connections and never answers."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        s.listen()
+        yield s.getsockname()[1]
+
+
+@pytest.mark.parametrize(
+    "port, reason",
+    [
+        ("closed_port", "nothing is listening at 127.0.0.1:{port} (ERR_CONNECTION_REFUSED); is the app running?"),
+        ("silent_port", "the page did not load within 5 s; is the app answering?"),
+        (9, "the browser refuses the port of 127.0.0.1:9, which belongs to another service (ERR_UNSAFE_PORT)"),
+    ],
+    ids=["not-running", "not-answering", "unsafe-port"],
+)
+def test_an_app_that_cannot_be_opened_is_named_with_the_reason(request, browser, port, reason):
+    if isinstance(port, str):
+        port = request.getfixturevalue(port)
     contexts = len(browser.contexts)
+    with pytest.raises(PageNotLoaded) as failure:
+        WebAgent(url=f"http://127.0.0.1:{port}/", navigation_timeout=5)
+    assert str(failure.value).startswith(f"cannot open http://127.0.0.1:{port}/: {reason.format(port=port)}")
+    assert len(browser.contexts) == contexts  # the failed agent's context is closed
     with pytest.raises(TypeError, match="url"):
         WebAgent(url=b"http://example.test/")
-    with pytest.raises(Exception, match="net::ERR_"):
-        WebAgent(url="http://127.0.0.1:9/")
-    assert len(browser.contexts) == contexts  # the failed agent's context is closed
+
+
+@pytest.mark.parametrize("origin", ["config", "option"])
+def test_an_app_that_is_not_running_fails_the_test_in_one_line(pytester, closed_port, origin):
+    url = f"http://127.0.0.1:{closed_port}/"
+    config = pytester.path / "tarnwick.web.config.py"
+    config.write_text(f"URL = {url!r}\n" if origin == "config" else "")
+    pytester.makepyfile("def test_shop(agent):\n    agent.run('click Pay')\n")
+    args = ["--tarnwick-url", url] if origin == "option" else []
+    result = pytester.runpytest("-p", "no:cacheprovider", *args)
+    result.assert_outcomes(errors=1)
+    where = f"URL in {config}" if origin == "config" else "--tarnwick-url"
+    result.stdout.fnmatch_lines(
+        [f"cannot open {url} ({where}): nothing is listening at 127.0.0.1:{closed_port} "
+         "(ERR_CONNECTION_REFUSED); is the app running?"]
+    )  # fmt: skip
+    failure = result.stdout.str().split("ERROR at setup of test_shop")[1].split("\n=")[0]
+    assert "Traceback" not in failure and "webagent.py" not in failure and "Call log" not in failure
+    assert len(failure.strip().splitlines()) == 2  # the heading and the message
+
+
+def test_an_agent_over_a_page_leaves_it_to_its_owner(page, tmp_path):
+    (tmp_path / "ask.html").write_text('<button onclick="r.textContent = confirm(\'Sure?\')">Ask</button><p id=r></p>')
+    page.goto((tmp_path / "ask.html").as_uri())
+    agent = WebAgent(page=page, timeout=5)
+    agent.run("navigate ask.html")  # relative to where the page is
+    agent.run("click Ask")
+    agent.run("accept dialog")
+    assert page.text_content("#r") == "true"
+    page.evaluate("r.textContent = ''")
+    agent.close()
+    assert not page.is_closed()
+    # The page's dialogs are its owner's again: the agent answers none.
+    page.once("dialog", lambda dialog: dialog.accept())
+    page.click("text=Ask")
+    assert page.text_content("#r") == "true"
+    with pytest.raises(AssertionError, match="the agent is closed"):
+        agent.run("click Ask")
+
+
+@pytest.mark.parametrize("given, error", [("http://127.0.0.1/", TypeError), ("closed", ValueError)])
+def test_a_page_that_cannot_be_driven_is_refused(browser, given, error):
+    if given == "closed":
+        context = browser.new_context()
+        given = context.new_page()
+        context.close()
+    with pytest.raises(error, match="page"):
+        WebAgent(page=given)
 
 
 def test_end_to_end_run_with_chromium(pytester, browser):

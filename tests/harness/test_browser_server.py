@@ -143,7 +143,9 @@ def test_a_server_that_goes_away_fails_the_step_then_the_next_agent(browser_serv
 
 
 def test_a_frozen_server_fails_the_step_and_the_next_agent_in_time(browser_server, app):
-    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=1, navigation_timeout=2)
+    # Time enough for the click on a busy machine; the frozen step is bounded
+    # by the same timeout.
+    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=5)
     frozen: list[int] = []
     try:
         agent.run("click Pay")

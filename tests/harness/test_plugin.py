@@ -323,6 +323,8 @@ def test_agent_built_from_config_closed_and_steps_stored(stub_pytester):
     assert [a.closed for a in agents] == [1, 1]
     assert [a._steps for a in agents] == list(steps.values())
     assert all(a._steps is s for a, s in zip(agents, steps.values()))  # stored by reference
+    # The plug-in keeps the rest of its run state in config.stash.
+    assert {name for name in vars(config) if name.startswith("_tarnwick")} == {"_tarnwick_result_dir", "_tarnwick_steps"}
 
     html = (stub_pytester.path / "test_report" / "report.html").read_text(encoding="utf-8")
     assert html.count('class="expand-btn"') == 2

@@ -15,12 +15,13 @@ def test_options_listed_in_the_tarnwick_group(pytester):
     help_text = pytester.runpytest("--help").stdout.str()
     group = help_text.split("\ntarnwick:\n", 1)[1].split("\n\n", 1)[0]
     for option in ("--tarnwick-report", "--tarnwick-timeout", "--tarnwick-headed",
-                   "--tarnwick-screenshots", "--tarnwick-browser-ws"):
+                   "--tarnwick-screenshots", "--tarnwick-browser-ws", "--tarnwick-browser-cdp",
+                   "--tarnwick-tracing"):
         assert option in group
 
 
 # The stand-in agent's test writes what the plug-in and the agent's option
-# rules made of the run: (screenshots, headed, browser_ws).
+# rules made of the run: (screenshots, headed, browser_ws, browser_cdp, tracing).
 SEEN = textwrap.dedent(
     """
     from tarnwick.agent.options import resolve_options
@@ -28,36 +29,69 @@ SEEN = textwrap.dedent(
     def test_seen(agent):
         o = resolve_options({})
         with open("seen.txt", "w") as f:
-            f.write(repr((agent.kwargs["screenshots"], o.headed, o.browser_ws)))
+            f.write(repr((agent.kwargs["screenshots"], o.headed, o.browser_ws, o.browser_cdp, o.tracing)))
     """
 )
 
-FILE = "SCREENSHOTS_ON_FAILURE = 'yes'\nHEADED = 1\nBROWSER_WS = 'ws://file:1/'\n"
+FILE = "SCREENSHOTS_ON_FAILURE = 'yes'\nHEADED = 1\nBROWSER_WS = 'ws://file:1/'\nTRACING = True\n"
 
 
 @pytest.mark.parametrize(
     "config, env, args, seen",
     [
-        ("", None, [], (False, False, None)),
-        (FILE, None, [], ("yes", True, "ws://file:1/")),
-        (FILE, "ws://env:2/", [], ("yes", True, "ws://env:2/")),
-        (FILE, "ws://env:2/", ["--tarnwick-browser-ws", "ws://cli:3/"], ("yes", True, "ws://cli:3/")),
-        ("SCREENSHOTS_ON_FAILURE = False\n", None, ["--tarnwick-screenshots", "--tarnwick-headed"],
-         (True, True, None)),
+        ("", {}, [], (False, False, None, None, "off")),
+        (FILE, {}, [], ("yes", True, "ws://file:1/", None, "on")),
+        (FILE, {"TARNWICK_BROWSER_WS": "ws://env:2/"}, [], ("yes", True, "ws://env:2/", None, "on")),
+        (FILE, {"TARNWICK_BROWSER_WS": "ws://env:2/"}, ["--tarnwick-browser-ws", "ws://cli:3/"],
+         ("yes", True, "ws://cli:3/", None, "on")),
+        ("SCREENSHOTS_ON_FAILURE = False\n", {}, ["--tarnwick-screenshots", "--tarnwick-headed"],
+         (True, True, None, None, "off")),
+        # One question, where the browser comes from: a stronger place that
+        # names a DevTools endpoint replaces a weaker one's browser server.
+        (FILE, {"TARNWICK_BROWSER_CDP": "http://env:9222"}, ["--tarnwick-tracing", "retain-on-failure"],
+         ("yes", True, None, "http://env:9222", "retain-on-failure")),
+        ("BROWSER_CDP = 'http://file:9222'\n", {}, ["--tarnwick-browser-ws", "ws://cli:3/"],
+         (False, False, "ws://cli:3/", None, "off")),
     ],
-    ids=["defaults", "config-file", "environment-over-file", "command-line-over-all", "flags"],
-)
+    ids=["defaults", "config-file", "environment-over-file", "command-line-over-all", "flags",
+         "endpoint-over-server", "server-over-endpoint"],
+)  # fmt: skip
 def test_where_each_option_comes_from(stub_pytester, monkeypatch, config, env, args, seen):
-    if env:
-        monkeypatch.setenv("TARNWICK_BROWSER_WS", env)
-    else:
-        monkeypatch.delenv("TARNWICK_BROWSER_WS", raising=False)
+    for variable in ("TARNWICK_BROWSER_WS", "TARNWICK_BROWSER_CDP"):
+        monkeypatch.delenv(variable, raising=False)
+    for variable, value in env.items():
+        monkeypatch.setenv(variable, value)
     (stub_pytester.path / "tarnwick.web.config.py").write_text(config)
     stub_pytester.makepyfile(SEEN)
     outer = dict(options._run_overrides)
     stub_pytester.inline_run("-p", "no:cacheprovider", *args).assertoutcome(passed=1)
     assert eval((stub_pytester.path / "seen.txt").read_text()) == seen
     assert options._run_overrides == outer  # the run in a run left this run's options alone
+
+
+@pytest.mark.parametrize(
+    "config, args, message",
+    [
+        ("BROWSER_WS = 'ws://h:1/'\nBROWSER_CDP = 'http://h:9222'\n", [],
+         "E *ValueError: BROWSER_WS and BROWSER_CDP both name a browser to use; give one"),
+        ("TRACING = 'sometimes'\n", [],
+         "E *ValueError: TRACING must be one of off, on, retain-on-failure, not 'sometimes'"),
+        ("", ["--tarnwick-browser-ws", "ws://h:1/", "--tarnwick-browser-cdp", "http://h:9222"],
+         "ERROR: --tarnwick-browser-ws and --tarnwick-browser-cdp both name a browser to use; give one"),
+        ("", ["--tarnwick-browser-cdp", "localhost:9222"],
+         "ERROR: --tarnwick-browser-cdp must be an http:// or ws:// address of a DevTools endpoint *"),
+    ],
+    ids=["file-names-two-browsers", "file-tracing", "command-line-names-two-browsers", "command-line-endpoint"],
+)  # fmt: skip
+def test_a_wrong_browser_or_tracing_setting_is_named(stub_pytester, config, args, message):
+    (stub_pytester.path / "tarnwick.web.config.py").write_text(config)
+    stub_pytester.makepyfile("def test_a(agent):\n    pass\n")
+    result = stub_pytester.runpytest("-p", "no:cacheprovider", *args)
+    (result.stderr if args else result.stdout).fnmatch_lines([message])
+    if args:
+        assert result.ret == pytest.ExitCode.USAGE_ERROR
+    else:
+        result.assert_outcomes(errors=1)
 
 
 @pytest.mark.parametrize(

@@ -196,10 +196,11 @@ def test_tags_are_markers(steps_pytester):
     )
     # Dash (installed for the real-application tests) brings a plug-in of its
     # own that warns about its old-style hooks in every run.
-    result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "-p", "no:dash", "-rs")
+    result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "-p", "no:dash", "-p", "no:playwright", "-rs")
     result.assert_outcomes(passed=1, skipped=1, xfailed=1, warnings=1)
     # pytest's warning about an unregistered marker points at the step file.
     result.stdout.fnmatch_lines(["test_tags.steps:10*", "*Unknown pytest.mark.smoke*"])
+    assert result.stdout.str().count("Unknown pytest.mark.smoke") == 1
 
     result = steps_pytester.runpytest_inprocess("-p", "no:cacheprovider", "--strict-markers")
     assert result.ret == pytest.ExitCode.INTERRUPTED

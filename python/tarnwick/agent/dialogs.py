@@ -79,6 +79,10 @@ class DialogWatcher:
         _answer(dialog, seen, accept)
         return seen
 
+    def stop(self) -> None:
+        """Stops watching: the page's dialogs are its owner's to answer again."""
+        self._page.remove_listener("dialog", self._on_dialog)
+
     def dismiss_open(self) -> SeenDialog | None:
         """Dismisses a dialog that no step answered; returns it, if any."""
         if self._open is None:

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import os
 import sys
+from types import FrameType
 from typing import Iterable, NamedTuple, Union
 
 
@@ -49,7 +50,7 @@ _PACKAGE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def caller_location() -> str | None:
     """Where the test called the agent ("test_cart.py:12"): the nearest
     frame outside the tarnwick package, for steps written in Python."""
-    frame = sys._getframe(1)
+    frame: FrameType | None = sys._getframe(1)
     while frame is not None:
         path = os.path.abspath(frame.f_code.co_filename)
         if not path.startswith(_PACKAGE + os.sep):

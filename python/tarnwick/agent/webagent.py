@@ -4,7 +4,8 @@ The road of a step, as `_run` reads top to bottom: parse the step; then,
 until it succeeds or its timeout passes, read the page, resolve the step's
 element (Level 1, Level 2, the browser's own lookups) and act on it; record
 the step. Every agent of a run shares the run's one Chromium and gets a
-browser context of its own, so cookies and storage never leak between tests.
+browser context of its own, so cookies and storage never leak between tests;
+or it drives a page its caller owns (session.py).
 """
 
 from __future__ import annotations
@@ -14,6 +15,7 @@ import time
 from typing import Any, Iterable
 
 from playwright.sync_api import Error as PlaywrightError
+from playwright.sync_api import Page
 
 from tarnwick.agent import browser_errors, page_actions
 from tarnwick.agent.actions import ActionProblem, Stale, act
@@ -24,15 +26,16 @@ from tarnwick.agent.explain import NOTHING, explain
 from tarnwick.agent.guard import OVERRUN, PROBE, PageStuck, answers, bounded
 from tarnwick.agent.intent import CHECK, DIALOG, PAGE, Intent, UnreadableStep, read_step
 from tarnwick.agent.kinds import kind_of
+from tarnwick.agent.loading import page_not_loaded
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.options import AgentOptions, resolve_options
 from tarnwick.agent.policy import ACCESSIBLE, Choice, resolve_element
 from tarnwick.agent.reading import PageRead, PageReader, ReadInterrupted
 from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_record
 from tarnwick.agent.scripts import page_script
+from tarnwick.agent.session import Session, browser_gone, note_agent
 from tarnwick.agent.steps import Step, StepLike, as_step, caller_location, split_steps
 from tarnwick.agent.waiting import Attempts, Deadline
-from tarnwick.chromium import shared_browser, shown_address
 from tarnwick.engine.agent.stepreader import InstructionParser
 from tarnwick.records import ParsedInstruction
 
@@ -56,38 +59,19 @@ class _Done:
 
 def _stuck(seconds: float, options: AgentOptions) -> str:
     cause = "the browser server stopped answering, or " if options.browser_ws else ""
+    cause = "the browser stopped answering, or " if options.browser_cdp else cause
     return f"the page did not answer within {seconds:g} s: {cause}a script of the page may be running without end"
 
 
-def _browser_gone(options: AgentOptions, seconds: float) -> ConnectionError:
-    where = f"the browser server at {shown_address(options.browser_ws)}" if options.browser_ws else "the browser"
-    return ConnectionError(f"{where} did not answer within {seconds:g} s")
-
-
-def _new_context(options: AgentOptions) -> Any:
-    # A browser server launches the browser before it answers: that wait is
-    # bounded like a page load.
-    def browser(restart: bool = False) -> Any:
-        return shared_browser(
-            headed=options.headed,
-            endpoint=options.browser_ws,
-            connect_timeout=options.navigation_timeout,
-            restart=restart,
-        )
-
-    try:
-        return browser().new_context()
-    except PlaywrightError as e:
-        if not browser_errors.closed(e):
-            raise
-        # The run's browser died since its last use: start another.
-        return browser(restart=True).new_context()
-
-
 class WebAgent:
-    """A page in a fresh browser context, and the steps run on it."""
+    """A page, in a fresh browser context or the caller's, and the steps run on it."""
 
-    def __init__(self, url: str | None = None, screenshots: bool = False, **options: Any):
+    def __init__(
+        self, url: str | None = None, screenshots: bool = False, page: Page | None = None, **options: Any
+    ):
+        """Opens a page in a fresh context of the run's browser, or drives
+        `page`, which the caller owns and the agent never closes; then loads
+        `url`, when given. `options`: see AgentOptions (timeout, …)."""
         if url is not None and not isinstance(url, str):
             raise TypeError(f"url must be str or None, not {type(url).__name__}")
         self.url = url
@@ -96,29 +80,34 @@ class WebAgent:
         self._steps: list[dict[str, Any]] = []
         self._parser = InstructionParser()
         self._dialog_mark = 0  # dialogs seen before the last dialog step
+        self._session = Session.borrow(page) if page is not None else Session.open(self.options)
+        self.page = self._session.page
+        self._context: Any = self._session.context  # None once closed
+        self._dialogs = DialogWatcher(self.page)
         # A browser (or browser server) that stops answering must not hang
         # the run: opening the page is bounded like a page load.
         limit = self.options.navigation_timeout + OVERRUN
         try:
             with bounded(limit):
-                self._context = _new_context(self.options)
-        except PageStuck:
-            raise _browser_gone(self.options, limit) from None
-        try:
-            with bounded(limit):
-                self.page = self._context.new_page()
-                self._dialogs = DialogWatcher(self.page)
                 self._reader = PageReader(self.page)
                 if url is not None:
-                    self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+                    self._open(url)
         except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
-            context, self._context = self._context, None
-            with contextlib.suppress(Exception, PageStuck), bounded(PROBE):
-                context.close()
+            self._dialogs.stop()
+            self._session.abandon()
             if isinstance(error, PageStuck):
-                raise _browser_gone(self.options, limit) from None
+                raise browser_gone(self.options, limit) from None
             raise
+        note_agent(self)
+
+    def _open(self, url: str) -> None:
+        try:
+            self.page.goto(url, timeout=Deadline(self.options.navigation_timeout).ms())
+        except PlaywrightError as e:
+            if browser_errors.closed(e):
+                raise
+            raise page_not_loaded(url, e, self.options.navigation_timeout) from None
 
     # -- what a test calls -------------------------------------------------
 
@@ -128,17 +117,18 @@ class WebAgent:
         __tracebackhide__ = True
         step = as_step(step)
         started = time.perf_counter()
-        try:
-            done = self._run(step)
-        except _Failure as failure:
-            reason = f"{step.location}: {failure}" if step.location else str(failure)
-            wanted = self.screenshots and failure.pictured and self._context is not None
-            shot, no_shot = screenshot_of(self.page) if wanted else (None, "")
-            self._record(step, FAILED, f"{reason} ({no_shot})" if no_shot else reason, started, failure.level, shot)
-            raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
-        except BaseException as error:
-            self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)
-            raise
+        with self._session.step_group(step.text):
+            try:
+                done = self._run(step)
+            except _Failure as failure:
+                reason = f"{step.location}: {failure}" if step.location else str(failure)
+                wanted = self.screenshots and failure.pictured and self._context is not None
+                shot, no_shot = screenshot_of(self.page) if wanted else (None, "")
+                self._record(step, FAILED, f"{reason} ({no_shot})" if no_shot else reason, started, failure.level, shot)
+                raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location) from None
+            except BaseException as error:
+                self._record(step, FAILED, f"{type(error).__name__}: {error}", started, None, None)
+                raise
         self._record(step, PASSED, done.message, started, done.level, None)
         return done.value
 
@@ -197,17 +187,25 @@ class WebAgent:
         self._record(step, FAILED, reason, started, None, None)
         raise StepFailed(f"{step.text}: {reason}", instruction=step.text, location=step.location)
 
+    @property
+    def recording_trace(self) -> bool:
+        """Whether the agent records a trace that `save_trace` can write."""
+        return self._session.tracing
+
+    def save_trace(self, path: str) -> None:
+        """Ends the trace the agent records (option `tracing`) and writes it
+        to `path`, for `playwright show-trace`."""
+        self._session.save_trace(path)
+
     def close(self) -> None:
-        """Closes the agent's browser context; calling it again does nothing.
-        The recorded steps stay readable."""
+        """Closes the agent's browser context, or lets go of a page the
+        caller owns; calling it again does nothing. A trace not saved is
+        dropped. The recorded steps stay readable."""
         context, self._context = self._context, None
         if context is not None:
             self._dialogs.dismiss_open()
-            try:
-                context.close()
-            except PlaywrightError as e:
-                if not browser_errors.closed(e):
-                    raise
+            self._dialogs.stop()
+            self._session.close()
 
     # -- the road of one step ----------------------------------------------
 
@@ -244,7 +242,7 @@ class WebAgent:
                 raise _Failure(_stuck(limit + PROBE, self.options), pictured=False) from None
         except PlaywrightError as e:
             if browser_errors.closed(e):
-                gone = "the browser server went away, or" if self.options.browser_ws else ""
+                gone = "the browser server went away, or" if self.options.remote_browser else ""
                 raise _Failure(f"{gone} the page was closed or crashed".strip()) from None
             raise _Failure(browser_errors.first_line(e)) from None
         if unanswered is not None:

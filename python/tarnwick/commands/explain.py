@@ -86,6 +86,7 @@ def run_explain(argument: str, url: str | None = None, out=None, err=None) -> in
     from tarnwick import Step, StepFailed, WebAgent
     from tarnwick.agent.options import configured
     from tarnwick.config import CONFIG_FILE_NAME, find_config
+    from tarnwick.agent.loading import PageNotLoaded
 
     out = out or sys.stdout
     err = err or sys.stderr
@@ -101,6 +102,9 @@ def run_explain(argument: str, url: str | None = None, out=None, err=None) -> in
     try:
         with configured(cfg):
             agent = WebAgent(url=url)
+    except PageNotLoaded as e:  # says the address and why, in words
+        write_line(err, f"tarnwick explain: {e}")
+        return EXIT_CANNOT
     except BrowserError as e:
         write_line(err, f"tarnwick explain: cannot open {url}: {_first_line(e)}")
         return EXIT_CANNOT

@@ -1,0 +1,78 @@
+"""The steps of every agent a test made, and where they go.
+
+The ``agent`` fixture stores its agent's steps under the test's node id. An
+agent the test made itself — over pytest-playwright's ``page``
+(``WebAgent(page=page)``), or on its own — has its steps added after them
+once the test's fixtures are torn down, so the report shows them too.
+
+With ``--junitxml`` the test's steps also become properties of its test
+case, one ``tarnwick_step`` a step in order, reading
+``passed: click Login button — clicked button "Login"``: CI dashboards that
+read JUnit XML show them. pytest's writer escapes what XML cannot hold.
+"""
+
+from __future__ import annotations
+
+from typing import Any
+
+import pytest
+
+from tarnwick.agent.session import agents_made
+
+STEP_PROPERTY = "tarnwick_step"
+
+_AGENTS = pytest.StashKey[list]()
+"""On a test item: the agents made while it ran, in order."""
+_FIXTURE_AGENT = pytest.StashKey[Any]()
+"""On a test item: the agent its ``agent`` fixture made."""
+
+
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_protocol(item, nextitem):
+    with agents_made() as made:
+        item.stash[_AGENTS] = made
+        return (yield)
+
+
+def fixture_agent(item: Any, agent: Any) -> None:
+    """Notes the agent the fixture made: it stores its own steps."""
+    item.stash[_FIXTURE_AGENT] = agent
+
+
+@pytest.hookimpl(wrapper=True)
+def pytest_runtest_teardown(item, nextitem):
+    try:
+        return (yield)
+    finally:
+        # The fixtures are torn down: the agent fixture has stored its steps,
+        # and the teardown report, which carries the properties, is next.
+        made = item.stash.get(_AGENTS, [])
+        steps = _store_steps(item.config, item.nodeid, made, item.stash.get(_FIXTURE_AGENT, None))
+        if steps is not None and item.config.getoption("xmlpath", default=None):
+            item.user_properties.extend((STEP_PROPERTY, step_property(s)) for s in steps)
+
+
+def _store_steps(config: Any, nodeid: str, made: list, own: Any) -> list | None:
+    """Adds the steps of the agents the test made itself after those the
+    fixture's agent stored; returns the test's steps, or None when it used
+    no agent (or its fixture's agent stored none)."""
+    stored = getattr(config, "_tarnwick_steps", None)
+    base = stored.get(nodeid) if stored is not None and own is not None else None
+    if base is not None and base is not own._steps:
+        base = None  # an earlier run's entry under this node id (a rerun)
+    others = [a for a in made if a is not own]
+    if not others:
+        return base
+    if stored is None:
+        stored = config._tarnwick_steps = {}
+    # A new list: the fixture's agent keeps its own steps as they were.
+    stored[nodeid] = (base or []) + [step for a in others for step in a._steps]
+    return stored[nodeid]
+
+
+def step_property(step: dict) -> str:
+    text = f"{step.get('status', '')}: {step.get('instruction', '')}"
+    if step.get("message"):
+        text += f" — {step['message']}"
+    # A lone surrogate cannot cross to an xdist controller, nor be written.
+    return text.encode("utf-8", "backslashreplace").decode("utf-8")
