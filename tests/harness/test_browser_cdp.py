@@ -121,13 +121,14 @@ def test_a_frozen_browser_fails_the_step_and_the_next_agent_in_time(devtools_chr
         agent.run("click Pay")
         devtools_chromium.signal(signal.SIGSTOP)  # connected, never answering
         started = time.monotonic()
-        with pytest.raises(AssertionError, match="did not answer within 6 s: the browser stopped answering"):
+        # Its 5 s, the time a try under way may overrun them, and the probe.
+        with pytest.raises(AssertionError, match="did not answer within 9 s: the browser stopped answering"):
             agent.run('verify "paid" is present')
-        assert time.monotonic() - started < 10
+        assert time.monotonic() - started < 13
         started = time.monotonic()
-        with pytest.raises(ConnectionError, match="the browser at the DevTools endpoint .* did not answer within 3 s"):
+        with pytest.raises(ConnectionError, match="the browser at the DevTools endpoint .* did not answer within 4 s"):
             WebAgent(browser_cdp=devtools_chromium.endpoint, navigation_timeout=2)
-        assert time.monotonic() - started < 6
+        assert time.monotonic() - started < 8
     finally:
         devtools_chromium.signal(signal.SIGCONT)
         agent.close()

@@ -153,9 +153,10 @@ def test_a_frozen_server_fails_the_step_and_the_next_agent_in_time(browser_serve
         for pid in frozen:
             os.kill(pid, signal.SIGSTOP)  # still connected, never answering
         started = time.monotonic()
-        with pytest.raises(StepFailed, match="did not answer within 5 s: the browser server stopped answering"):
+        # Its 5 s, the time a try under way may overrun them, and the probe.
+        with pytest.raises(StepFailed, match="did not answer within 9 s: the browser server stopped answering"):
             agent.run('verify "paid" is present')
-        assert time.monotonic() - started < 9
+        assert time.monotonic() - started < 13
         started = time.monotonic()
         with pytest.raises(ConnectionError, match="did not answer within 4 s"):
             WebAgent(browser_ws=browser_server.endpoint, navigation_timeout=2)

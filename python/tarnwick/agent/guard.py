@@ -25,6 +25,10 @@ import threading
 import time
 from typing import Any, Callable, Iterator
 
+from playwright.sync_api import Error
+
+from tarnwick.agent import browser_errors
+
 
 class PageStuck(BaseException):
     """The browser did not answer in time. A BaseException, so that no
@@ -102,10 +106,15 @@ def bounded(seconds: float, patient: Callable[[], bool] | None = None) -> Iterat
 
 def answers(page: Any, within: float = PROBE) -> bool:
     """Whether the page's main document answers a trivial script within
-    `within` seconds. Errors of a closed page reach the caller."""
+    `within` seconds. Errors of a closed page reach the caller; a document
+    replaced under the probe (a navigation under way) is a page that answers."""
     try:
         with bounded(within):
             page.main_frame.evaluate("1")
         return True
     except PageStuck:
         return False
+    except Error as e:
+        if browser_errors.closed(e):
+            raise
+        return True
