@@ -1,6 +1,7 @@
 """Helpers for the harness tests: pytester runs with a stand-in agent."""
 
 import os
+import socket
 import textwrap
 
 import pytest
@@ -144,3 +145,20 @@ def parse_report(html_text):
 @pytest.fixture
 def report_parser():
     return parse_report
+
+
+@pytest.fixture
+def closed_port():
+    """A port nothing listens on."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@pytest.fixture
+def silent_port():
+    """A port that accepts connections and never answers."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        s.listen()
+        yield s.getsockname()[1]

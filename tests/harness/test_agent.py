@@ -1,7 +1,6 @@
 """WebAgent on the run's shared Chromium, alone and through the plug-in."""
 
 import base64
-import socket
 import textwrap
 
 import pytest
@@ -35,22 +34,6 @@ def test_agent_without_url_stays_blank(browser):
         assert agent.page.url == "about:blank"
     finally:
         agent.close()
-
-
-@pytest.fixture
-def closed_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-@pytest.fixture
-def silent_port():
-    """Accepts connections and never answers."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        s.listen()
-        yield s.getsockname()[1]
 
 
 @pytest.mark.parametrize(

@@ -3,7 +3,6 @@
 endpoint is down, silent or freezes."""
 
 import signal
-import socket
 import textwrap
 import time
 
@@ -85,30 +84,13 @@ def test_a_traced_suite_under_xdist_takes_its_browser_from_the_environment(
     assert all(list(steps_in_trace(t)) == ["click Pay", 'verify "paid" is present'] for t in traces)
 
 
-@pytest.fixture
-def silent_endpoint():
-    """Accepts connections and never answers."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        s.listen()
-        yield f"http://127.0.0.1:{s.getsockname()[1]}"
-
-
-@pytest.fixture
-def closed_endpoint():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        port = s.getsockname()[1]
-    return f"http://127.0.0.1:{port}"
-
-
 @pytest.mark.parametrize(
     "endpoint, expected",
-    [("closed_endpoint", "ECONNREFUSED"), ("silent_endpoint", "no browser within 3 s")],
+    [("closed_port", "ECONNREFUSED"), ("silent_port", "no browser within 3 s")],
     ids=["down", "silent"],
 )
 def test_an_endpoint_without_a_browser_fails_the_agent_in_time(request, endpoint, expected):
-    address = request.getfixturevalue(endpoint)
+    address = f"http://127.0.0.1:{request.getfixturevalue(endpoint)}"
     started = time.monotonic()
     with pytest.raises(BrowserServerUnavailable) as failure:
         WebAgent(browser_cdp=address, navigation_timeout=3)

@@ -4,7 +4,6 @@ when that server is down, silent or goes away."""
 
 import os
 import signal
-import socket
 import textwrap
 import time
 
@@ -84,28 +83,11 @@ def test_a_suite_under_xdist_shares_one_browser_server(pytester, browser_server,
     assert html.count('class="step-row"') == 8
 
 
-@pytest.fixture
-def silent_server():
-    """Accepts connections and never answers."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        s.listen()
-        yield f"ws://127.0.0.1:{s.getsockname()[1]}/"
-
-
-@pytest.fixture
-def closed_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        port = s.getsockname()[1]
-    return f"ws://127.0.0.1:{port}/"
-
-
 @pytest.mark.parametrize(
     "server, expected",
     [
         ("closed_port", "ECONNREFUSED"),
-        ("silent_server", "no browser within 2 s"),
+        ("silent_port", "no browser within 2 s"),
         # Without launch options the server looks for Playwright's own
         # download, which this machine lacks: its first line says so.
         ("bare_browser_server", "Executable doesn't exist at "),
@@ -116,7 +98,7 @@ def test_a_server_without_a_browser_fails_the_agent_in_time(request, server, exp
     if server == "bare_browser_server":
         endpoint = request.getfixturevalue("browser_server").bare_endpoint
     else:
-        endpoint = request.getfixturevalue(server)
+        endpoint = f"ws://127.0.0.1:{request.getfixturevalue(server)}/"
     started = time.monotonic()
     with pytest.raises(BrowserServerUnavailable) as failure:
         WebAgent(browser_ws=endpoint, navigation_timeout=2)
