@@ -52,7 +52,8 @@ def test_steps_that_fail_without_waiting(open_agent, step, message):
 
 
 def test_records_of_passed_failed_and_skipped_steps(open_agent):
-    agent = open_agent("shop.html", timeout=0.5, screenshots=True)
+    # Time for the click that passes on a busy machine; the step that fails waits it out.
+    agent = open_agent("shop.html", timeout=2, screenshots=True)
     with pytest.raises(StepFailed):
         agent.run_steps(["click Checkout", Step("click Nowhere", "cart.steps:7"), "click Help"])
     passed, failed, skipped = agent._steps
