@@ -12,7 +12,7 @@ from playwright.sync_api import ElementHandle, Error, Page, TimeoutError
 
 from tarnwick.agent import browser_errors
 from tarnwick.agent.dialogs import DialogWatcher
-from tarnwick.agent.kinds import describe
+from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.policy import Choice
 from tarnwick.agent.scripts import page_script
 from tarnwick.records import ParsedInstruction
@@ -100,8 +100,11 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
         if not browser_errors.not_fillable(e):
             raise
     facts = element.evaluate(page_script("form_facts"))
-    if facts["tag"] in ("input", "select", "button"):
-        raise ActionProblem(f"cannot type into a {facts['tag']} that takes no text", final=True)
+    if not facts["takesText"]:
+        # Keys pressed on a link or a button go nowhere a person could read
+        # them back: the step fails rather than passing with nothing typed.
+        kind = kind_of({"tag": facts["tag"], "attributes": {"type": facts["type"], "role": facts["role"]}})
+        raise ActionProblem(f"cannot type into a {kind}: it takes no text", final=True)
     # An editable widget that is no native field: focus it with a click and
     # type as a person would, replacing what it holds.
     dialogs.perform(element, "click", timeout=timeout_ms)

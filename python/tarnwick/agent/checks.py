@@ -30,6 +30,7 @@ from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.shown import as_shown
 from tarnwick.engine.strategies.textfinder import DOMStrategy, spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 
@@ -49,6 +50,7 @@ _SPATIAL = ("verify_spatial_text", "extract_text_spatial")
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
     action = intent.action
+    read = as_shown(read, page)
     texts = read.texts
     result = _STRATEGY.resolve(instruction, read.elements, texts)
     if action in _SPATIAL and not result["resolved"]:

@@ -34,7 +34,7 @@ from playwright.sync_api import ElementHandle, Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_page
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
-from tarnwick.agent.kinds import describe, kind_of
+from tarnwick.agent.kinds import KIND_WORDS, describe, kind_of
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.engine.core import vocabulary
 from tarnwick.engine.spatial.gridfinder import MatrixResolver, parse_target
@@ -92,7 +92,10 @@ def _resolve(
             return named
     notes = []
     for level in order:
-        choice = _text_level(intent, instruction, read) if level == TEXT else _layout_level(intent, read)
+        if level == TEXT:
+            choice = _text_level(intent, instruction, read)
+        else:
+            choice = _of_named_kind(_layout_level(intent, read), intent)
         if choice.found:
             record = choice.record
             if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
@@ -106,7 +109,7 @@ def _resolve(
     if intent.relation is not None:
         widened = _with_label_from_page(intent, read, page)
         if widened is not None:
-            choice = _layout_level(intent, widened)
+            choice = _of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
     found = find_by_accessible_name(page, intent)
@@ -115,6 +118,22 @@ def _resolve(
             return _found_by_browser(found)
         notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
     return Choice(None, reason="; ".join(notes))
+
+
+def _of_named_kind(choice: Choice, intent: Intent) -> Choice:
+    """A place or a count ("the first input below Sign in", "the third
+    checkbox") names its kind outright: an element of another kind found
+    there is not what the step means, so nothing is found."""
+    record = choice.record
+    if record is None or not intent.kinds or kind_of(record) in intent.kinds:
+        return choice
+    where = f" {intent.relation} its anchor" if intent.relation else ""
+    return Choice(None, candidates=choice.candidates,
+                  reason=f"no {_kind_word(intent)}{where}: the element there is {describe(record)}")
+
+
+def _kind_word(intent: Intent) -> str:
+    return next((w for w, kinds in KIND_WORDS.items() if kinds == intent.kinds), "/".join(sorted(intent.kinds)))
 
 
 def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:

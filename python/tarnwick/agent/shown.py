@@ -1,0 +1,101 @@
+"""The page read as a check sees it: every field by the value it shows.
+
+The page read keeps a list's text as the text of all its options, and the
+text of a cell that holds the list likewise; a text field's value is in no
+text element at all. A person reads neither way: a list shows its selected
+option, a text field or text area shows what it holds. A check compares
+with what a person reads, so before it looks, each field's record takes
+the value the field shows now (one page script a frame: a value typed since
+the read counts), a text around a list reads the chosen option in place of
+all of them, and every text field that holds a value shows it as a text of
+its own, where the field is drawn ("the text next to Title" is the title in
+its input box; "verify Crash on save is present" finds it there).
+"""
+
+from __future__ import annotations
+
+from typing import Any, cast
+
+from playwright.sync_api import Error
+
+from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.scripts import page_script
+from tarnwick.records import ElementDescriptor, TextElement
+
+_Key = tuple[int | None, str]  # (the record's frame, its element path)
+
+
+def as_shown(read: PageRead, page: Any) -> PageRead:
+    values = _shown_values(read, page)
+    if not values:
+        return read
+    elements: list[ElementDescriptor] = []
+    fields: list[tuple[Record, str]] = []  # (field as read, the value it shows)
+    for record in read.elements:
+        value = values.get(_key(record))
+        if value is None or record.get("tag") not in ("select", "input", "textarea"):
+            elements.append(record)
+            continue
+        elements.append(cast(ElementDescriptor, {**record, "text": value}))
+        fields.append((record, value))
+    texts = [_with_values_shown(text, fields) for text in read.texts]
+    texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
+    return PageRead(elements, texts, read.frames)
+
+
+def _key(record: Record) -> _Key:
+    return record.get("_frame"), str(record.get("xpath") or "")
+
+
+def _shown_values(read: PageRead, page: Any) -> dict[_Key, str]:
+    values: dict[_Key, str] = {}
+    frames = read.frames or [page.main_frame]
+    for index, frame in enumerate(frames):
+        key = index if frame.parent_frame is not None else None
+        try:
+            rows = frame.evaluate(page_script("shown_values"))
+        except Error:  # a frame gone since the read: its fields show nothing now
+            continue
+        for path, value in rows:
+            values.setdefault((key, path), value)
+    return values
+
+
+def _squeezed(text: Any) -> str:
+    return " ".join(str(text or "").split())
+
+
+def _with_values_shown(text: TextElement, fields: list[tuple[Record, str]]) -> TextElement:
+    """The text of an element that holds lists, with each list's options
+    replaced by the option it shows."""
+    path = str(text.get("xpath") or "") + "/"
+    inside = [
+        (record, value) for record, value in fields
+        if record.get("tag") == "select" and record.get("_frame") == text.get("_frame")
+        and str(record.get("xpath") or "").startswith(path)
+    ]
+    if not inside:
+        return text
+    shown = _squeezed(text.get("text"))
+    for record, value in inside:
+        options = _squeezed(record.get("text"))
+        if options:
+            shown = shown.replace(options, value, 1)
+    return cast(TextElement, {**text, "text": shown})
+
+
+def _reads_as_text(record: Record, value: str) -> bool:
+    return record.get("tag") != "select" and bool(value.strip()) and bool(record.get("is_visible"))
+
+
+def _value_as_text(record: Record, value: str) -> TextElement:
+    # A text of its own, as the checks take texts: an inline run where the
+    # field is drawn.
+    shown: dict[str, Any] = {
+        "tag": "span", "text": value, "has_direct_text": True,
+        "attributes": record.get("attributes") or {}, "bounding_box": record.get("bounding_box"),
+        "is_visible": True, "is_enabled": record.get("is_enabled", True), "xpath": record.get("xpath"),
+    }
+    if "_frame" in record:
+        shown["_frame"] = record["_frame"]
+    return cast(TextElement, shown)
