@@ -57,3 +57,21 @@ def test_typing_into_an_element_that_takes_no_text_fails(open_agent):
     agent = open_agent("issue.html", timeout=0.5)
     with pytest.raises(StepFailed, match="cannot type into a link: it takes no text"):
         agent.run("type admin into the link below Sign in")
+
+
+@pytest.mark.parametrize(
+    "step, field, value",
+    [
+        # The header cell beside a field that no label names.
+        ("select critical from Severity", "sev", "critical"),
+        ("type Hang on open into Title", "summary", "Hang on open"),
+        ("select done from Status", "state", "done"),
+        # The field's name attribute is one of its names too.
+        ("select done from state", "state", "done"),
+        ("type Hang on open into summary", "summary", "Hang on open"),
+    ],
+)
+def test_a_field_is_named_by_the_text_beside_it_and_by_its_name(open_agent, step, field, value):
+    agent = open_agent("issue.html", timeout=0.5)
+    agent.run(step)
+    assert agent.page.eval_on_selector(f"[name={field}]", "el => el.value") == value

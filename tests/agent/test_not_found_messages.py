@@ -2,7 +2,7 @@
 
 import pytest
 
-from tarnwick.agent.intent import read_intent
+from tarnwick.agent.intent import read_step
 from tarnwick.agent.messages import not_found
 from tarnwick.agent.reading import PageRead
 from tarnwick.engine.agent.stepreader import InstructionParser
@@ -39,13 +39,13 @@ SHOP = [
     ],
 )
 def test_not_found_says_what_the_page_has_instead(step, page, said):
-    intent = read_intent(step, InstructionParser().parse(step))
+    _, intent = read_step(InstructionParser(), step)
     message = not_found(PageRead(page, []), intent, "")
     assert message.partition("; ")[2] == said
 
 
 def test_notes_stay_between_the_target_and_the_hint():
-    intent = read_intent("click Frobnicate checkbox", InstructionParser().parse("click Frobnicate checkbox"))
+    _, intent = read_step(InstructionParser(), "click Frobnicate checkbox")
     assert not_found(PageRead(SHOP, []), intent, "hidden") == (
         'no element matches checkbox "Frobnicate" (hidden); the page has no checkbox')
     assert not_found(None, intent, "") == 'no element matches checkbox "Frobnicate"'

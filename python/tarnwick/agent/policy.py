@@ -112,12 +112,45 @@ def _resolve(
             choice = _of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
+    if intent.relation is None and intent.action in _LAYOUT_TYPES:
+        field = _field_named_otherwise(intent, read)
+        if field is not None:
+            return field
     found = find_by_accessible_name(page, intent)
     if found is not None:
         if intent.relation is None or _lies_in_relation(found, intent, read):
             return _found_by_browser(found)
         notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
     return Choice(None, reason="; ".join(notes))
+
+
+def _field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
+    """A field that no label names, named as a person reads the page: by
+    its name attribute ("select done from state"), or by the text right
+    before it on its row, such as the header cell of a form laid out as a
+    table (`<th>Severity</th><td><select>`)."""
+    kinds = _ACTION_KINDS[intent.action]
+    wanted = intent.name.strip().lower()
+    by_name = [
+        r for r in read.elements
+        if kind_of(r) in kinds and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
+    ]
+    if len(by_name) == 1:
+        return Choice(TEXT, record=by_name[0], candidates=by_name,
+                      reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+    if by_name or intent.ordinal is not None:
+        return None
+    phrase = f"{_LAYOUT_TYPES[intent.action]} right of {intent.name}"
+    result = _matrix(read).resolve(_phrase(intent, phrase))
+    record, candidates = result["element"], result["candidates"]
+    # Only the element right beside the text: a field further along the
+    # row is another's.
+    if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
+        return None
+    if kind_of(record) not in kinds or result.get("type_relaxed"):
+        return None
+    return Choice(LAYOUT, record=record, candidates=candidates,
+                  reason=f'{describe(record)} stands right beside "{result.get("anchor_text", intent.name)}"')
 
 
 def _of_named_kind(choice: Choice, intent: Intent) -> Choice:
