@@ -62,7 +62,8 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
         elif action == "hover":
             dialogs.perform(element, "hover", timeout=timeout_ms)
         elif action == "type":
-            _type(page, dialogs, element, instruction["value"] or "", timeout_ms)
+            custom = bool(choice.record is not None and choice.record.get("is_editable_field"))
+            _type(page, dialogs, element, instruction["value"] or "", timeout_ms, custom)
         elif action == "select":
             _select(page, dialogs, element, instruction["value"] or "", timeout_ms)
         elif action == "extract_text":
@@ -82,7 +83,11 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
     return None
 
 
-def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float) -> None:
+def _type(
+    page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float, custom: bool
+) -> None:
+    """Types into the element; `custom` when the page read took it for an
+    editable widget of its own."""
     if element.evaluate(page_script("clipped")):
         # A code editor's input-capture field: the editor inserts what the
         # field receives at its cursor, so filling it would add to the text
@@ -100,7 +105,7 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
         if not browser_errors.not_fillable(e):
             raise
     facts = element.evaluate(page_script("form_facts"))
-    if not facts["takesText"]:
+    if not (facts["takesText"] or custom):
         # Keys pressed on a link or a button go nowhere a person could read
         # them back: the step fails rather than passing with nothing typed.
         kind = kind_of({"tag": facts["tag"], "attributes": {"type": facts["type"], "role": facts["role"]}})

@@ -33,8 +33,9 @@ from typing import Any
 from playwright.sync_api import ElementHandle, Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_page
+from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
-from tarnwick.agent.kinds import KIND_WORDS, describe, kind_of
+from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of, kind_word
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.engine.core import vocabulary
 from tarnwick.engine.spatial.gridfinder import MatrixResolver, parse_target
@@ -42,9 +43,6 @@ from tarnwick.engine.strategies.textfinder import DOMStrategy, exact_matches_ele
 from tarnwick.records import ParsedInstruction
 
 TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
-
-# What each element action can act on, preferred like a kind word.
-_ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
 
 # The matrix's own type word for what an action needs.
 _LAYOUT_TYPES = {"type": "input", "select": "select"}
@@ -76,7 +74,7 @@ class Choice:
 def resolve_element(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
-    choice = _resolve(intent, instruction, read, page)
+    choice = innermost(_resolve(intent, instruction, read, page), intent, read)
     if choice.record is not None:
         choice.frame = read.frame_of(choice.record)
     return choice
@@ -85,6 +83,8 @@ def resolve_element(
 def _resolve(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
+    if intent.relation is None and intent.kinds and not intent.name.strip():
+        return _the_one_of_kind(intent, read)
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
         named = _written_name(intent, instruction, read)
@@ -98,7 +98,7 @@ def _resolve(
             choice = _of_named_kind(_layout_level(intent, read), intent)
         if choice.found:
             record = choice.record
-            if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
+            if intent.kinds and record is not None and not is_of_kind(record, intent.kinds):
                 return _of_asked_kind(intent, page) or choice
             if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
                 by_name = find_by_accessible_name(page, intent, whole_only=True)
@@ -124,16 +124,33 @@ def _resolve(
     return Choice(None, reason="; ".join(notes))
 
 
+def _the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
+    """A step that names only a kind ("select Oldest from the dropdown",
+    "type … into the editor", "click the second tab") means the one such
+    element the page shows, or the one its ordinal counts to."""
+    shown = [r for r in read.elements if r.get("is_visible") and is_of_kind(r, intent.kinds)]
+    word = kind_word(intent.kinds)
+    if intent.ordinal is None and len(shown) > 1:
+        names = ", ".join(describe(r) for r in shown[:3])
+        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} of them ({names}): say which")
+    wanted = intent.ordinal or 1
+    if wanted > len(shown):
+        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} {word} elements")
+    record = shown[wanted - 1]
+    which = f"the {ORDINAL_NAMES[wanted]} of {len(shown)}" if intent.ordinal else "the only one on the page"
+    return Choice(TEXT, record=record, candidates=shown, reason=f"{describe(record)} is {which}")
+
+
 def _field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
     """A field that no label names, named as a person reads the page: by
     its name attribute ("select done from state"), or by the text right
     before it on its row, such as the header cell of a form laid out as a
     table (`<th>Severity</th><td><select>`)."""
-    kinds = _ACTION_KINDS[intent.action]
+    kinds = ACTION_KINDS[intent.action]
     wanted = intent.name.strip().lower()
     by_name = [
         r for r in read.elements
-        if kind_of(r) in kinds and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
+        if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
     ]
     if len(by_name) == 1:
         return Choice(TEXT, record=by_name[0], candidates=by_name,
@@ -147,7 +164,7 @@ def _field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
     # row is another's.
     if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
         return None
-    if kind_of(record) not in kinds or result.get("type_relaxed"):
+    if not is_of_kind(record, kinds) or result.get("type_relaxed"):
         return None
     return Choice(LAYOUT, record=record, candidates=candidates,
                   reason=f'{describe(record)} stands right beside "{result.get("anchor_text", intent.name)}"')
@@ -158,15 +175,11 @@ def _of_named_kind(choice: Choice, intent: Intent) -> Choice:
     checkbox") names its kind outright: an element of another kind found
     there is not what the step means, so nothing is found."""
     record = choice.record
-    if record is None or not intent.kinds or kind_of(record) in intent.kinds:
+    if record is None or not intent.kinds or is_of_kind(record, intent.kinds):
         return choice
     where = f" {intent.relation} its anchor" if intent.relation else ""
     return Choice(None, candidates=choice.candidates,
-                  reason=f"no {_kind_word(intent)}{where}: the element there is {describe(record)}")
-
-
-def _kind_word(intent: Intent) -> str:
-    return next((w for w, kinds in KIND_WORDS.items() if kinds == intent.kinds), "/".join(sorted(intent.kinds)))
+                  reason=f"no {kind_word(intent.kinds)}{where}: the element there is {describe(record)}")
 
 
 def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
@@ -212,7 +225,7 @@ def _named(record: Record, intent: Intent, exact: bool = False) -> bool:
 
 
 def _matched_by_value(record: Record, intent: Intent) -> bool:
-    if kind_of(record) != "field":
+    if kind_of(record) not in ("field", "editor"):
         return False
     wanted = strip_type_descriptors(intent.target).lower()
     if wanted not in str(record.get("text") or "").lower():
@@ -224,7 +237,7 @@ def _matched_by_value(record: Record, intent: Intent) -> bool:
 
 def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
     if kinds:
-        kinded = [r for r in pool if kind_of(r) in kinds]
+        kinded = [r for r in pool if is_of_kind(r, kinds)]
         if kinded:
             return kinded
     return pool
@@ -251,7 +264,7 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
     result = DOMStrategy().resolve(_asking(instruction, intent.target, intent.ordinal or 1), read.elements, read.texts)
     if not result["resolved"] or result["element"] is None:
         return Choice(None)
-    pool = _prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset()))
+    pool = _prefer(result["candidates"], ACTION_KINDS.get(intent.action, frozenset()))
     if intent.action in ("click", "hover"):
         # What a field holds is not its name: "click alice" means the link
         # alice, not the search box into which alice was typed.
@@ -299,7 +312,7 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
     if not result["resolved"] or record is None:
         return Choice(None)
     candidates = result["candidates"]
-    preferred = _prefer(_prefer(candidates, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    preferred = _prefer(_prefer(candidates, ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     if intent.ordinal is None and preferred and record not in preferred:
         record = preferred[0]
     if "anchor_text" in result:
@@ -336,7 +349,7 @@ def _matrix(read: PageRead) -> MatrixResolver:
 
 def _of_kind(choice: Choice, intent: Intent) -> bool:
     """A found choice of the asked kind (any kind when the step names none)."""
-    return choice.record is not None and (not intent.kinds or kind_of(choice.record) in intent.kinds)
+    return choice.record is not None and (not intent.kinds or is_of_kind(choice.record, intent.kinds))
 
 
 # The relations along a row, by the side they look on, and the phrase that
@@ -370,7 +383,7 @@ def _beside(intent: Intent, read: PageRead, phrase: str) -> Choice:
     result = _matrix(read).resolve(_phrase(intent, _in_matrix_words(phrase)))
     if not result["resolved"] or result["element"] is None:
         return Choice(None)
-    pool = _prefer(_prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    pool = _prefer(_prefer(result["candidates"], ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     wanted = intent.ordinal or 1
     if wanted > len(pool):
         return Choice(None, candidates=pool, reason=f"only {len(pool)} {intent.relation} \"{result['anchor_text']}\"")
