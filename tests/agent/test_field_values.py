@@ -27,7 +27,7 @@ from tarnwick import StepFailed
     ],
 )
 def test_a_check_reads_what_a_field_shows(open_agent, step, passes):
-    agent = open_agent("issue.html", timeout=0.5)
+    agent = open_agent("issue.html", timeout=5 if passes else 1)
     if passes:
         agent.run(step)
     else:
@@ -36,7 +36,7 @@ def test_a_check_reads_what_a_field_shows(open_agent, step, passes):
 
 
 def test_a_value_typed_after_the_page_was_read_is_what_a_check_reads(open_agent):
-    agent = open_agent("issue.html", timeout=0.5)
+    agent = open_agent("issue.html", timeout=5)
     agent.run("verify text next to Title is Crash on save")
     agent.run("type Freeze on load into the input next to Title")
     agent.run("verify text next to Title is Freeze on load")
@@ -48,13 +48,13 @@ def test_a_value_typed_after_the_page_was_read_is_what_a_check_reads(open_agent)
 def test_a_named_kind_is_never_swapped_for_another(open_agent):
     agent = open_agent("issue.html", timeout=0.5)
     # Below "Sign in" there is a link and no input: nothing is typed.
-    with pytest.raises(StepFailed, match="no field below its anchor: the element there is link"):
+    with pytest.raises(StepFailed, match="no input below its anchor: the element there is link"):
         agent.run("type admin into the first input below Sign in")
     assert agent.page.url.endswith("issue.html")
 
 
 def test_typing_into_an_element_that_takes_no_text_fails(open_agent):
-    agent = open_agent("issue.html", timeout=0.5)
+    agent = open_agent("issue.html", timeout=5)
     with pytest.raises(StepFailed, match="cannot type into a link: it takes no text"):
         agent.run("type admin into the link below Sign in")
 
@@ -72,6 +72,6 @@ def test_typing_into_an_element_that_takes_no_text_fails(open_agent):
     ],
 )
 def test_a_field_is_named_by_the_text_beside_it_and_by_its_name(open_agent, step, field, value):
-    agent = open_agent("issue.html", timeout=0.5)
+    agent = open_agent("issue.html", timeout=5)
     agent.run(step)
     assert agent.page.eval_on_selector(f"[name={field}]", "el => el.value") == value

@@ -58,7 +58,8 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
     action = instruction["action"]
     try:
         if action == "click":
-            dialogs.perform(element, "click", timeout=timeout_ms)
+            ticked = choice.record is None or kind_of(choice.record) in _TICKED
+            dialogs.perform(_clicked_for(element) if ticked else element, "click", timeout=timeout_ms)
         elif action == "hover":
             dialogs.perform(element, "hover", timeout=timeout_ms)
         elif action == "type":
@@ -81,6 +82,16 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
             raise Stale(str(e)) from None
         raise ActionProblem(browser_errors.first_line(e)) from None
     return None
+
+
+_TICKED = ("checkbox", "radio", "switch")
+
+
+def _clicked_for(element: ElementHandle) -> ElementHandle:
+    """The element itself, or for a check box drawn by the page's own box
+    the box or label a person clicks (clicking it ticks the input)."""
+    drawn = element.evaluate_handle(page_script("click_target")).as_element()
+    return drawn if drawn is not None else element
 
 
 def _type(

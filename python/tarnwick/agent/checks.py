@@ -30,7 +30,7 @@ from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.agent.shown import as_shown
+from tarnwick.agent.seen import as_shown
 from tarnwick.engine.strategies.textfinder import DOMStrategy, spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 

@@ -36,11 +36,11 @@ def innermost(choice: Choice, intent: Intent, read: PageRead) -> Choice:
     if record is None or str(record.get("tag") or "") in _NATIVE:
         return choice
     kinds = intent.kinds or ACTION_KINDS.get(intent.action) or _CLICKED
-    inside = [r for r in _descendants(record, read) if is_of_kind(r, kinds) and r.get("is_visible")]
-    if not inside:
+    held = [r for r in inside(record, read) if is_of_kind(r, kinds) and r.get("is_visible")]
+    if not held:
         return choice
-    named = [r for r in inside if _bears(r, intent.name)]
-    pool = named or inside
+    named = [r for r in held if _bears(r, intent.name)]
+    pool = named or held
     if len(pool) != 1:
         return choice
     control = pool[0]
@@ -48,7 +48,8 @@ def innermost(choice: Choice, intent: Intent, read: PageRead) -> Choice:
     return replace(choice, record=control, reason=reason)
 
 
-def _descendants(record: Record, read: PageRead) -> list[Record]:
+def inside(record: Record, read: PageRead) -> list[Record]:
+    """The read's elements within the record's element."""
     path = str(record.get("xpath") or "") + "/"
     frame = record.get("_frame")
     return [r for r in read.elements if r.get("_frame") == frame and str(r.get("xpath") or "").startswith(path)]

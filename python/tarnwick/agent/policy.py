@@ -27,53 +27,31 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 from __future__ import annotations
 
 import re
-from dataclasses import dataclass, field
 from typing import Any
 
-from playwright.sync_api import ElementHandle, Error
+from playwright.sync_api import Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_page
+from tarnwick.agent.choice import (
+    ACCESSIBLE, LAYOUT, LAYOUT_TYPES, RELATIONS, TEXT, Choice, along_row, matrix, matrix_phrase, phrases_along,
+)
 from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
-from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of, kind_word
+from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
+from tarnwick.agent.named_otherwise import by_glyph, field_named_otherwise, of_named_kind, the_one_of_kind
 from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.seen import with_controls
 from tarnwick.engine.core import vocabulary
-from tarnwick.engine.spatial.gridfinder import MatrixResolver, parse_target
+from tarnwick.engine.spatial.gridfinder import parse_target
 from tarnwick.engine.strategies.textfinder import DOMStrategy, exact_matches_element, strip_type_descriptors
 from tarnwick.records import ParsedInstruction
 
-TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
-
-# The matrix's own type word for what an action needs.
-_LAYOUT_TYPES = {"type": "input", "select": "select"}
-
-
-
-@dataclass
-class Choice:
-    level: str | None  # TEXT, LAYOUT, ACCESSIBLE, or None when nothing was found
-    record: Record | None = None  # the page-read record chosen (Levels 1 and 2)
-    handle: ElementHandle | None = None  # the element found by the browser's lookup
-    candidates: list[Record] = field(default_factory=list)
-    reason: str = ""
-    how: str = ""  # the browser lookup that found it (accessible level)
-    frame: Any = None  # the frame the record came from, None for the main one
-
-    @property
-    def found(self) -> bool:
-        return self.level is not None
-
-    @property
-    def label(self) -> str:
-        """The chosen element as a person names it."""
-        if self.record is not None:
-            return describe(self.record)
-        return self.reason
 
 
 def resolve_element(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
+    read = with_controls(read, page)
     choice = innermost(_resolve(intent, instruction, read, page), intent, read)
     if choice.record is not None:
         choice.frame = read.frame_of(choice.record)
@@ -84,7 +62,7 @@ def _resolve(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
     if intent.relation is None and intent.kinds and not intent.name.strip():
-        return _the_one_of_kind(intent, read)
+        return the_one_of_kind(intent, read)
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
         named = _written_name(intent, instruction, read)
@@ -95,7 +73,7 @@ def _resolve(
         if level == TEXT:
             choice = _text_level(intent, instruction, read)
         else:
-            choice = _of_named_kind(_layout_level(intent, read), intent)
+            choice = of_named_kind(_layout_level(intent, read), intent)
         if choice.found:
             record = choice.record
             if intent.kinds and record is not None and not is_of_kind(record, intent.kinds):
@@ -109,11 +87,14 @@ def _resolve(
     if intent.relation is not None:
         widened = _with_label_from_page(intent, read, page)
         if widened is not None:
-            choice = _of_named_kind(_layout_level(intent, widened), intent)
+            choice = of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
-    if intent.relation is None and intent.action in _LAYOUT_TYPES:
-        field = _field_named_otherwise(intent, read)
+    glyph = by_glyph(intent, read)
+    if glyph is not None:
+        return glyph
+    if intent.relation is None and intent.action in LAYOUT_TYPES:
+        field = field_named_otherwise(intent, read)
         if field is not None:
             return field
     found = find_by_accessible_name(page, intent)
@@ -122,64 +103,6 @@ def _resolve(
             return _found_by_browser(found)
         notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
     return Choice(None, reason="; ".join(notes))
-
-
-def _the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
-    """A step that names only a kind ("select Oldest from the dropdown",
-    "type … into the editor", "click the second tab") means the one such
-    element the page shows, or the one its ordinal counts to."""
-    shown = [r for r in read.elements if r.get("is_visible") and is_of_kind(r, intent.kinds)]
-    word = kind_word(intent.kinds)
-    if intent.ordinal is None and len(shown) > 1:
-        names = ", ".join(describe(r) for r in shown[:3])
-        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} of them ({names}): say which")
-    wanted = intent.ordinal or 1
-    if wanted > len(shown):
-        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} {word} elements")
-    record = shown[wanted - 1]
-    which = f"the {ORDINAL_NAMES[wanted]} of {len(shown)}" if intent.ordinal else "the only one on the page"
-    return Choice(TEXT, record=record, candidates=shown, reason=f"{describe(record)} is {which}")
-
-
-def _field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
-    """A field that no label names, named as a person reads the page: by
-    its name attribute ("select done from state"), or by the text right
-    before it on its row, such as the header cell of a form laid out as a
-    table (`<th>Severity</th><td><select>`)."""
-    kinds = ACTION_KINDS[intent.action]
-    wanted = intent.name.strip().lower()
-    by_name = [
-        r for r in read.elements
-        if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
-    ]
-    if len(by_name) == 1:
-        return Choice(TEXT, record=by_name[0], candidates=by_name,
-                      reason=f'{describe(by_name[0])} has the name "{intent.name}"')
-    if by_name or intent.ordinal is not None:
-        return None
-    phrase = f"{_LAYOUT_TYPES[intent.action]} right of {intent.name}"
-    result = _matrix(read).resolve(_phrase(intent, phrase))
-    record, candidates = result["element"], result["candidates"]
-    # Only the element right beside the text: a field further along the
-    # row is another's.
-    if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
-        return None
-    if not is_of_kind(record, kinds) or result.get("type_relaxed"):
-        return None
-    return Choice(LAYOUT, record=record, candidates=candidates,
-                  reason=f'{describe(record)} stands right beside "{result.get("anchor_text", intent.name)}"')
-
-
-def _of_named_kind(choice: Choice, intent: Intent) -> Choice:
-    """A place or a count ("the first input below Sign in", "the third
-    checkbox") names its kind outright: an element of another kind found
-    there is not what the step means, so nothing is found."""
-    record = choice.record
-    if record is None or not intent.kinds or is_of_kind(record, intent.kinds):
-        return choice
-    where = f" {intent.relation} its anchor" if intent.relation else ""
-    return Choice(None, candidates=choice.candidates,
-                  reason=f"no {kind_word(intent.kinds)}{where}: the element there is {describe(record)}")
 
 
 def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
@@ -192,8 +115,8 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
         return False
     if box is None:
         return False
-    resolver = _matrix(read)
-    return any(resolver.lies_in(phrase, box) for phrase in _phrases_along(intent))
+    resolver = matrix(read)
+    return any(resolver.lies_in(phrase, box) for phrase in phrases_along(intent))
 
 
 def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
@@ -243,7 +166,7 @@ def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
     return pool
 
 
-def _ordinal_phrase(intent: Intent, of: int) -> str:
+def _ordinalmatrix_phrase(intent: Intent, of: int) -> str:
     return f", the {ORDINAL_NAMES[intent.ordinal]} of {of}" if intent.ordinal else ""
 
 
@@ -253,11 +176,6 @@ def _asking(instruction: ParsedInstruction, target: str, ordinal: int) -> Parsed
     asked["target"] = target
     asked["ordinal"] = ordinal
     return asked
-
-
-def _phrase(intent: Intent, phrase: str) -> ParsedInstruction:
-    """The step as the matrix is asked it: only the phrase counts there."""
-    return {"action": intent.action, "target": phrase, "value": None, "_literal_target": False}
 
 
 def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice:
@@ -284,13 +202,13 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
             reason=f'asked for the {ORDINAL_NAMES[wanted]} "{intent.target}" but the page has {len(pool)}',
         )
     record = pool[wanted - 1]
-    reason = f'{describe(record)} matches "{intent.target}" by text or attributes{_ordinal_phrase(intent, len(pool))}'
+    reason = f'{describe(record)} matches "{intent.target}" by text or attributes{_ordinalmatrix_phrase(intent, len(pool))}'
     return Choice(TEXT, record=record, candidates=pool, reason=reason)
 
 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
-    if intent.relation is not None and _along_row(intent.relation):
-        sides = _phrases_along(intent)
+    if intent.relation is not None and along_row(intent.relation):
+        sides = phrases_along(intent)
         choice = _beside(intent, read, sides[0])
         for other in sides[1:]:
             # Beside is either side: a row's checkbox stands before its name.
@@ -303,11 +221,11 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
                 choice = there
         return choice
     phrase = _in_matrix_words(intent.layout_target)
-    if intent.relation is None and intent.action in _LAYOUT_TYPES and parse_target(phrase).kind is None:
+    if intent.relation is None and intent.action in LAYOUT_TYPES and parse_target(phrase).kind is None:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
-        phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
-    result = _matrix(read).resolve(_phrase(intent, phrase))
+        phrase = f"{LAYOUT_TYPES[intent.action]} {phrase}"
+    result = matrix(read).resolve(matrix_phrase(intent, phrase))
     record = result["element"]
     if not result["resolved"] or record is None:
         return Choice(None)
@@ -333,18 +251,23 @@ _MATRIX_WORD = re.compile(
 )
 
 
+# Kind words the matrix has no type for and that no type word stands in
+# for (a tab, an option, a switch drawn by a component library): left out of
+# the phrase, so that the matrix offers every element in the step's place,
+# and the kind decides among them.
+_KIND_ONLY = re.compile(
+    r"^\s*(?:the\s+)?((?:" + "|".join(re.escape(w) for w in vocabulary.ordinals()) + r")\s+)?(?:"
+    + "|".join(re.escape(k.word) for k in sorted(vocabulary.kind_words(), key=lambda k: -len(k.word))
+               if k.kinds and not k.matrix_type and not k.matrix_word and not k.type_descriptor
+               and not k.kinds & {"field", "dropdown", "button", "link"})
+    + r")\s+(?=(?:" + "|".join(re.escape(r) for r in sorted(RELATIONS, key=len, reverse=True)) + r"|right of|left of)\b)",
+    re.IGNORECASE,
+)
+
+
 def _in_matrix_words(phrase: str) -> str:
+    phrase = _KIND_ONLY.sub(lambda m: m.group(1) or "", phrase, count=1)
     return _MATRIX_WORD.sub(lambda m: _MATRIX_WORDS[m.group(1).lower()], phrase, count=1)
-
-
-def _matrix(read: PageRead) -> MatrixResolver:
-    """The matrix read as people name things: "Total:" is the label Total,
-    "A Wizard of Earthsea" keeps its article when it is a name, a link's own
-    words name it before a label the page reader gave it from nearby text,
-    beside an anchor is on its row, and an answer bears the words that name
-    it (the matrix would otherwise offer every element of the type, for a
-    step whose element is not there yet)."""
-    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True, own_row=True, words_required=True)
 
 
 def _of_kind(choice: Choice, intent: Intent) -> bool:
@@ -352,35 +275,10 @@ def _of_kind(choice: Choice, intent: Intent) -> bool:
     return choice.record is not None and (not intent.kinds or is_of_kind(choice.record, intent.kinds))
 
 
-# The relations along a row, by the side they look on, and the phrase that
-# looks along each side ("right of" for the right).
-_RELATIONS = {r.phrase: r for r in vocabulary.relations()}
-_SIDES = {r.strategy: r.phrase for r in _RELATIONS.values() if r.strategy in ("left", "right")}
-_OTHER_SIDE = {"right": "left", "left": "right"}
-
-
-def _along_row(relation: str) -> bool:
-    return _RELATIONS[relation].direction in _SIDES
-
-
-def _phrases_along(intent: Intent) -> list[str]:
-    """The target as the matrix is asked it along each side the relation
-    means: a row relation asks along its side for every element there (the
-    matrix's "next to" gives only the first), and one that names either side
-    asks along the other side too."""
-    relation = intent.relation or ""
-    row = _RELATIONS.get(relation)
-    if row is None or row.direction not in _SIDES:
-        return [intent.target]
-    sides = [row.direction] + ([_OTHER_SIDE[row.direction]] if row.either_side else [])
-    said = re.compile(rf"\b{re.escape(relation)}\b", re.IGNORECASE)
-    return [said.sub(_SIDES[side], intent.target, count=1) for side in sides]
-
-
 def _beside(intent: Intent, read: PageRead, phrase: str) -> Choice:
     """Every element on one side of the anchor along its row, nearest first;
     then the kind preferences and the ordinal."""
-    result = _matrix(read).resolve(_phrase(intent, _in_matrix_words(phrase)))
+    result = matrix(read).resolve(matrix_phrase(intent, _in_matrix_words(phrase)))
     if not result["resolved"] or result["element"] is None:
         return Choice(None)
     pool = _prefer(_prefer(result["candidates"], ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
@@ -389,7 +287,7 @@ def _beside(intent: Intent, read: PageRead, phrase: str) -> Choice:
         return Choice(None, candidates=pool, reason=f"only {len(pool)} {intent.relation} \"{result['anchor_text']}\"")
     record = pool[wanted - 1]
     relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
-    reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinal_phrase(intent, len(pool))}{relaxed}'
+    reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinalmatrix_phrase(intent, len(pool))}{relaxed}'
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
 
 
@@ -407,7 +305,7 @@ def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead
     the read has no entry for it (a filter list's <summary> heading); None
     when it has one, or the page shows no such label either."""
     spellings = _anchor_spellings(intent.target)
-    if not spellings or _matrix(read).anchor_of(intent.target) is not None:
+    if not spellings or matrix(read).anchor_of(intent.target) is not None:
         return None
     label = label_in_page(page, spellings)
     return None if label is None else PageRead(read.elements, [*read.texts, label], read.frames)

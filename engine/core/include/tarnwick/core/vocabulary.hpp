@@ -230,6 +230,27 @@ constexpr const Role* role_named(std::string_view role) {
     return nullptr;
 }
 
+// ---- Glyphs -------------------------------------------------------------------
+
+// The agent's addition: icon-only controls as a person names them. A step
+// says "the x next to Garden" or "the ⋯ button"; the control shows a glyph,
+// or shows an icon and carries an accessible name that opens with a word of
+// its purpose ("Close", "Add child page", "More options for …"). Each
+// field is a list of words separated by single spaces.
+struct Glyph {
+    std::string_view said;   // what a step may call the control
+    std::string_view shown;  // the glyphs the control may show as its text
+    std::string_view words;  // the first words of its accessible name
+};
+
+inline constexpr Glyph kGlyphs[] = {
+    {"× x close", "× ✕ ✖ ⨯ x", "close dismiss clear"},
+    {"+ plus add", "+ ＋ ➕", "add new create plus"},
+    {"− minus", "− - – ➖", "minus subtract decrease"},
+    {"⋮ ⋯ … more menu", "⋮ ⋯ … ...", "more actions options menu"},
+    {"✎ ✏ edit pencil", "✎ ✏ 🖉", "edit rename"},
+};
+
 // ---- Lists a layer reads -----------------------------------------------------
 
 // The words of the rows a test keeps, in table order.

@@ -1,4 +1,9 @@
-"""The page read as a check sees it: every field by the value it shows.
+"""The page read as a person sees it, from one page script a frame
+(seen.js): fields by the value they show, for checks; and for element
+steps, the controls the page read does not take (an editor, a slider drawn
+by a component library).
+
+A check sees every field by the value it shows.
 
 The page read keeps a list's text as the text of all its options, and the
 text of a cell that holds the list likewise; a text field's value is in no
@@ -9,7 +14,9 @@ the value the field shows now (one page script a frame: a value typed since
 the read counts), a text around a list reads the chosen option in place of
 all of them, and every text field that holds a value shows it as a text of
 its own, where the field is drawn ("the text next to Title" is the title in
-its input box; "verify Crash on save is present" finds it there).
+its input box; "verify Crash on save is present" finds it there). Texts
+kept for screen readers only are not seen, and a required field's label is
+read without its asterisk.
 """
 
 from __future__ import annotations
@@ -20,6 +27,7 @@ from playwright.sync_api import Error
 
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.scripts import page_script
+from tarnwick.engine.browser.pagereader import INTERACTABLE_SELECTOR
 from tarnwick.records import ElementDescriptor, TextElement
 
 _Key = tuple[int | None, str]  # (the record's frame, its element path)
@@ -27,8 +35,6 @@ _Key = tuple[int | None, str]  # (the record's frame, its element path)
 
 def as_shown(read: PageRead, page: Any) -> PageRead:
     values = _shown_values(read, page)
-    if not values:
-        return read
     elements: list[ElementDescriptor] = []
     fields: list[tuple[Record, str]] = []  # (field as read, the value it shows)
     for record in read.elements:
@@ -38,25 +44,43 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
             continue
         elements.append(cast(ElementDescriptor, {**record, "text": value}))
         fields.append((record, value))
-    texts = [_with_values_shown(text, fields) for text in read.texts]
+    texts = [_as_read(_with_values_shown(text, fields)) for text in read.texts if not _visually_hidden(text)]
     texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
     return PageRead(elements, texts, read.frames)
+
+
+def with_controls(read: PageRead, page: Any) -> PageRead:
+    """The read and the controls it does not take, for element steps."""
+    controls: list[ElementDescriptor] = []
+    for key, frame in _frames(read, page):
+        for record in _look(frame)["controls"]:
+            if key is not None:
+                record["_frame"] = key
+            controls.append(record)
+    return read if not controls else PageRead([*read.elements, *controls], read.texts, read.frames)
 
 
 def _key(record: Record) -> _Key:
     return record.get("_frame"), str(record.get("xpath") or "")
 
 
+def _frames(read: PageRead, page: Any) -> list[tuple[int | None, Any]]:
+    """Each frame with the key its records carry (None: the main one)."""
+    frames = read.frames or [page.main_frame]
+    return [(index if frame.parent_frame is not None else None, frame) for index, frame in enumerate(frames)]
+
+
+def _look(frame: Any) -> dict[str, Any]:
+    try:
+        return dict(frame.evaluate(page_script("seen"), INTERACTABLE_SELECTOR))
+    except Error:  # a frame gone since the read: it shows nothing now
+        return {"values": [], "controls": []}
+
+
 def _shown_values(read: PageRead, page: Any) -> dict[_Key, str]:
     values: dict[_Key, str] = {}
-    frames = read.frames or [page.main_frame]
-    for index, frame in enumerate(frames):
-        key = index if frame.parent_frame is not None else None
-        try:
-            rows = frame.evaluate(page_script("shown_values"))
-        except Error:  # a frame gone since the read: its fields show nothing now
-            continue
-        for path, value in rows:
+    for key, frame in _frames(read, page):
+        for path, value in _look(frame)["values"]:
             values.setdefault((key, path), value)
     return values
 
@@ -82,6 +106,22 @@ def _with_values_shown(text: TextElement, fields: list[tuple[Record, str]]) -> T
         if options:
             shown = shown.replace(options, value, 1)
     return cast(TextElement, {**text, "text": shown})
+
+
+def _visually_hidden(record: Record) -> bool:
+    """A text kept for screen readers only, clipped to a pixel or none
+    ("Current page status:" before a status badge): no one sees it."""
+    box = record.get("bounding_box") or {}
+    return bool(box) and (box.get("width", 0) <= 1 or box.get("height", 0) <= 1)
+
+
+def _as_read(text: TextElement) -> TextElement:
+    """A label as a person reads it: the asterisk that marks a required
+    field is no part of its name ("Slug*" is the label Slug)."""
+    said = str(text.get("text") or "")
+    if not said.endswith("*") or not said.rstrip("*").strip():
+        return text
+    return cast(TextElement, {**text, "text": said.rstrip("*").rstrip()})
 
 
 def _reads_as_text(record: Record, value: str) -> bool:

@@ -1,0 +1,115 @@
+"""Elements a step names otherwise than by a name Level 1 or the matrix
+match: by a kind alone ("the dropdown"), by a name attribute or the text
+beside a field with no label, by a glyph; and the rule that a kind named
+with a place or a count is kept."""
+
+from __future__ import annotations
+
+from typing import Any
+
+from tarnwick.agent.choice import LAYOUT, LAYOUT_TYPES, TEXT, Choice, matrix, matrix_phrase, phrases_along
+from tarnwick.agent.glyphs import glyph_named, shows
+from tarnwick.agent.innermost import inside
+from tarnwick.agent.intent import ORDINAL_NAMES, Intent
+from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_word
+from tarnwick.agent.reading import PageRead, Record
+
+
+def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
+    """A step that names only a kind ("select Oldest from the dropdown",
+    "type … into the editor", "click the second tab") means the one such
+    element the page shows, or the one its ordinal counts to."""
+    # A wrapper around a control of the kind is not one more of them.
+    shown = [r for r in read.elements if r.get("is_visible") and is_of_kind(r, intent.kinds)
+             and not any(is_of_kind(c, intent.kinds | {"field"}) for c in inside(r, read))]
+    word = kind_word(intent.kinds)
+    if intent.ordinal is None and len(shown) > 1:
+        names = ", ".join(describe(r) for r in shown[:3])
+        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} of them ({names}): say which")
+    wanted = intent.ordinal or 1
+    if wanted > len(shown):
+        return Choice(None, candidates=shown, reason=f"the page shows {len(shown)} {word} elements")
+    record = shown[wanted - 1]
+    which = f"the {ORDINAL_NAMES[wanted]} of {len(shown)}" if intent.ordinal else "the only one on the page"
+    return Choice(TEXT, record=record, candidates=shown, reason=f"{describe(record)} is {which}")
+
+
+def field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
+    """A field that no label names, named as a person reads the page: by
+    its name attribute ("select done from state"), or by the text right
+    before it on its row, such as the header cell of a form laid out as a
+    table (`<th>Severity</th><td><select>`)."""
+    kinds = ACTION_KINDS[intent.action]
+    wanted = intent.name.strip().lower()
+    by_name = [
+        r for r in read.elements
+        if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
+    ]
+    if len(by_name) == 1:
+        return Choice(TEXT, record=by_name[0], candidates=by_name,
+                      reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+    if by_name or intent.ordinal is not None:
+        return None
+    phrase = f"{LAYOUT_TYPES[intent.action]} right of {intent.name}"
+    result = matrix(read).resolve(matrix_phrase(intent, phrase))
+    record, candidates = result["element"], result["candidates"]
+    # Only the element right beside the text: a field further along the
+    # row is another's.
+    if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
+        return None
+    if not is_of_kind(record, kinds) or result.get("type_relaxed"):
+        return None
+    return Choice(LAYOUT, record=record, candidates=candidates,
+                  reason=f'{describe(record)} stands right beside "{result.get("anchor_text", intent.name)}"')
+
+
+def of_named_kind(choice: Choice, intent: Intent) -> Choice:
+    """A place or a count ("the first input below Sign in", "the third
+    checkbox") names its kind outright: an element of another kind found
+    there is not what the step means, so nothing is found."""
+    record = choice.record
+    if record is None or not intent.kinds or is_of_kind(record, intent.kinds):
+        return choice
+    where = f" {intent.relation} its anchor" if intent.relation else ""
+    return Choice(None, candidates=choice.candidates,
+                  reason=f"no {kind_word(intent.kinds)}{where}: the element there is {describe(record)}")
+
+
+def by_glyph(intent: Intent, read: PageRead) -> Choice | None:
+    """An icon-only control the step names by its glyph ("the x next to
+    Garden", "the ⋯ button"): among the controls that show it or bear a
+    name of its purpose, the one in the step's place (nearest the anchor
+    first), or the one its ordinal counts to; None when the name is no
+    glyph's."""
+    glyph = glyph_named(intent.name)
+    if glyph is None:
+        return None
+    # An icon is clicked, whether the page made it a button or a link.
+    kinds = intent.kinds | {"link"} if "button" in intent.kinds else intent.kinds
+    pool = [r for r in read.elements
+            if r.get("is_visible") and shows(r, glyph) and (not kinds or is_of_kind(r, kinds))]
+    where = ""
+    if intent.relation is not None:
+        resolver = matrix(read)
+        phrases = [p for p in phrases_along(intent) if resolver.anchor_of(p) is not None]
+        if not phrases:
+            return None
+        anchor = resolver.anchor_of(phrases[0])
+        assert anchor is not None
+        pool = [r for r in pool if any(resolver.lies_in(p, r["bounding_box"]) for p in phrases)]
+        pool.sort(key=lambda r: _distance(r, anchor["element"]))
+        where = f' {intent.relation} "{anchor["text"]}"'
+    wanted = intent.ordinal or 1
+    if not pool or (intent.ordinal is None and intent.relation is None and len(pool) > 1) or wanted > len(pool):
+        return None
+    record = pool[wanted - 1]
+    which = f"the {ORDINAL_NAMES[wanted]}" if intent.ordinal else ("the nearest" if where else "the only")
+    return Choice(LAYOUT if where else TEXT, record=record, candidates=pool,
+                  reason=f'{describe(record)} is {which} control showing "{intent.name}"{where}')
+
+
+def _distance(record: Record, anchor: Any) -> float:
+    box, at = record.get("bounding_box") or {}, anchor.get("bounding_box") or {}
+    cx, cy = box.get("x", 0) + box.get("width", 0) / 2, box.get("y", 0) + box.get("height", 0) / 2
+    ax, ay = at.get("x", 0) + at.get("width", 0) / 2, at.get("y", 0) + at.get("height", 0) / 2
+    return abs(cx - ax) + abs(cy - ay)
