@@ -84,12 +84,13 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
     return None
 
 
-_TICKED = ("checkbox", "radio", "switch")
+_TICKED = ("checkbox", "radio", "switch", "column header")
 
 
 def _clicked_for(element: ElementHandle) -> ElementHandle:
-    """The element itself, or for a check box drawn by the page's own box
-    the box or label a person clicks (clicking it ticks the input)."""
+    """The element itself; for a check box drawn by the page's own box the
+    box or label a person clicks (clicking it ticks the input); for a
+    column header, the link or button in it."""
     drawn = element.evaluate_handle(page_script("click_target")).as_element()
     return drawn if drawn is not None else element
 

@@ -38,7 +38,8 @@ def field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
     """A field that no label names, named as a person reads the page: by
     its name attribute ("select done from state"), or by the text right
     before it on its row, such as the header cell of a form laid out as a
-    table (`<th>Severity</th><td><select>`)."""
+    table (`<th>Severity</th><td><select>`), else by the text straight
+    above it."""
     kinds = ACTION_KINDS[intent.action]
     wanted = intent.name.strip().lower()
     by_name = [
@@ -50,17 +51,18 @@ def field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
                       reason=f'{describe(by_name[0])} has the name "{intent.name}"')
     if by_name or intent.ordinal is not None:
         return None
-    phrase = f"{LAYOUT_TYPES[intent.action]} right of {intent.name}"
-    result = matrix(read).resolve(matrix_phrase(intent, phrase))
-    record, candidates = result["element"], result["candidates"]
-    # Only the element right beside the text: a field further along the
-    # row is another's.
-    if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
-        return None
-    if not is_of_kind(record, kinds) or result.get("type_relaxed"):
-        return None
-    return Choice(LAYOUT, record=record, candidates=candidates,
-                  reason=f'{describe(record)} stands right beside "{result.get("anchor_text", intent.name)}"')
+    for relation, where in (("right of", "right beside"), ("below", "straight below")):
+        phrase = f"{LAYOUT_TYPES[intent.action]} {relation} {intent.name}"
+        result = matrix(read).resolve(matrix_phrase(intent, phrase))
+        record, candidates = result["element"], result["candidates"]
+        # Only the element next to the text: a field further on is another's.
+        if not result["resolved"] or record is None or not candidates or candidates[0] is not record:
+            continue
+        if not is_of_kind(record, kinds) or result.get("type_relaxed"):
+            continue
+        return Choice(LAYOUT, record=record, candidates=candidates,
+                      reason=f'{describe(record)} stands {where} "{result.get("anchor_text", intent.name)}"')
+    return None
 
 
 def of_named_kind(choice: Choice, intent: Intent) -> Choice:

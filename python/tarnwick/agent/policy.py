@@ -27,6 +27,7 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 from __future__ import annotations
 
 import re
+from dataclasses import replace
 from typing import Any
 
 from playwright.sync_api import Error
@@ -93,6 +94,12 @@ def _resolve(
     glyph = by_glyph(intent, read)
     if glyph is not None:
         return glyph
+    if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
+        # A kind word Level 1 does not know ("the Title column header"):
+        # the name alone, taken only from an element of that kind.
+        by_name = _text_level(replace(intent, target=intent.name), {**instruction, "target": intent.name}, read)
+        if by_name.record is not None and is_of_kind(by_name.record, intent.kinds):
+            return by_name
     if intent.relation is None and intent.action in LAYOUT_TYPES:
         field = field_named_otherwise(intent, read)
         if field is not None:
