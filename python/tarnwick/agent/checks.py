@@ -22,6 +22,7 @@ Texts beside a label, as a person reads them (options of Level 1):
 
 from __future__ import annotations
 
+import re
 from dataclasses import dataclass, field
 from typing import Any
 
@@ -157,6 +158,9 @@ def _spatial(
             again = _STRATEGY.verify_spatial_text(target, requoted, texts, elements)
             if again.get("verified"):
                 result = again
+    if result.get("verified") and not _in_whole_words(expected, actual or ""):
+        reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}, which holds it only within a word"
+        return Outcome(False, TEXT, reason, result["element"], result["candidates"])
     if result.get("verified"):
         return Outcome(True, TEXT, f"found {_quoted(actual or '')} {target}", result["element"], result["candidates"])
     if actual is None:
@@ -166,6 +170,20 @@ def _spatial(
     else:
         reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual)}"
     return Outcome(False, TEXT if result["resolved"] else None, reason, result["element"], result["candidates"])
+
+
+def _in_whole_words(expected: str, actual: str) -> bool:
+    """Whether one text holds the other as whole words, compared as the
+    check compares them (case, currency signs and commas aside): "12" is in
+    "Total: 12 items", "Edit" is not in "Editor"."""
+    def norm(text: str) -> str:
+        return re.sub(r"[$£€,]", "", text.lower()).strip()
+
+    a, b = norm(expected), norm(actual)
+    shorter, longer = (a, b) if len(a) <= len(b) else (b, a)
+    if not shorter:
+        return True  # the engine's own rule for an empty text stands
+    return re.search(rf"(?<!\w){re.escape(shorter)}(?!\w)", longer) is not None
 
 
 def _extract_beside(

@@ -33,6 +33,13 @@ def glyph_named(name: str) -> Glyph | None:
     return next((g for g in _GLYPHS if said in g.said), None)
 
 
+def drawn_glyph(name: str) -> bool:
+    """Whether the name is a glyph itself ("×", "⋯", "+", "x") rather than
+    a word that may also be a caption ("close", "add")."""
+    said = " ".join(name.split()).lower()
+    return glyph_named(said) is not None and (len(said) == 1 or not said.isalpha())
+
+
 def shows(record: Record, glyph: Glyph) -> bool:
     attrs = record.get("attributes") or {}
     text = " ".join(str(record.get("text") or "").split())

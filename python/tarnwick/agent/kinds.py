@@ -85,8 +85,14 @@ def is_of_kind(record: Record, kinds: frozenset[str]) -> bool:
     kind = kind_of(record)
     if kind in kinds:
         return True
+    if kind not in ("link", "button"):
+        return False
+    if "menu item" in kinds:
+        # Many menus are lists of plain links and buttons: a person calls
+        # each an item all the same.
+        return True
     path = str(record.get("xpath") or "")
-    return "column header" in kinds and kind in ("link", "button") and any(cell in path for cell in _HEADER_CELL)
+    return "column header" in kinds and any(cell in path for cell in _HEADER_CELL)
 
 
 _NAMING_ATTRIBUTES = ("aria-label", "_label", "placeholder", "title", "alt", "value", "name", "id")

@@ -7,12 +7,15 @@ from __future__ import annotations
 
 from typing import Any
 
+from playwright.sync_api import Error
+
 from tarnwick.agent.choice import LAYOUT, LAYOUT_TYPES, TEXT, Choice, matrix, matrix_phrase, phrases_along
 from tarnwick.agent.glyphs import glyph_named, shows
 from tarnwick.agent.innermost import inside
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_word
 from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.scripts import page_script
 
 
 def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
@@ -77,7 +80,7 @@ def of_named_kind(choice: Choice, intent: Intent) -> Choice:
                   reason=f"no {kind_word(intent.kinds)}{where}: the element there is {describe(record)}")
 
 
-def by_glyph(intent: Intent, read: PageRead) -> Choice | None:
+def by_glyph(intent: Intent, read: PageRead, page: Any) -> Choice | None:
     """An icon-only control the step names by its glyph ("the x next to
     Garden", "the ⋯ button"): among the controls that show it or bear a
     name of its purpose, the one in the step's place (nearest the anchor
@@ -101,6 +104,10 @@ def by_glyph(intent: Intent, read: PageRead) -> Choice | None:
         pool = [r for r in pool if any(resolver.lies_in(p, r["bounding_box"]) for p in phrases)]
         pool.sort(key=lambda r: _distance(r, anchor["element"]))
         where = f' {intent.relation} "{anchor["text"]}"'
+    if intent.ordinal is None and intent.relation is None and len(pool) > 1:
+        # Of several, the one a click can reach: a dialog's cross over the
+        # page's own.
+        pool = _reachable(pool, page)
     wanted = intent.ordinal or 1
     if not pool or (intent.ordinal is None and intent.relation is None and len(pool) > 1) or wanted > len(pool):
         return None
@@ -110,8 +117,21 @@ def by_glyph(intent: Intent, read: PageRead) -> Choice | None:
                   reason=f'{describe(record)} is {which} control showing "{intent.name}"{where}')
 
 
+def _reachable(pool: list[Record], page: Any) -> list[Record]:
+    in_main = [r for r in pool if r.get("_frame") is None]
+    asked = [[r.get("xpath"), *_centre(r)] for r in in_main]
+    try:
+        reached = page.main_frame.evaluate(page_script("uncovered"), asked)
+    except Error:  # the page changed: the next attempt reads again
+        return pool
+    return [r for r, ok in zip(in_main, reached) if ok] + [r for r in pool if r.get("_frame") is not None]
+
+
+def _centre(record: Record) -> tuple[float, float]:
+    box = record.get("bounding_box") or {}
+    return box.get("x", 0) + box.get("width", 0) / 2, box.get("y", 0) + box.get("height", 0) / 2
+
+
 def _distance(record: Record, anchor: Any) -> float:
-    box, at = record.get("bounding_box") or {}, anchor.get("bounding_box") or {}
-    cx, cy = box.get("x", 0) + box.get("width", 0) / 2, box.get("y", 0) + box.get("height", 0) / 2
-    ax, ay = at.get("x", 0) + at.get("width", 0) / 2, at.get("y", 0) + at.get("height", 0) / 2
+    (cx, cy), (ax, ay) = _centre(record), _centre(anchor)
     return abs(cx - ax) + abs(cy - ay)

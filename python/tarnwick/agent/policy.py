@@ -36,6 +36,7 @@ from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_p
 from tarnwick.agent.choice import (
     ACCESSIBLE, LAYOUT, LAYOUT_TYPES, RELATIONS, TEXT, Choice, along_row, matrix, matrix_phrase, phrases_along,
 )
+from tarnwick.agent.glyphs import drawn_glyph
 from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
@@ -64,6 +65,11 @@ def _resolve(
 ) -> Choice:
     if intent.relation is None and intent.kinds and not intent.name.strip():
         return the_one_of_kind(intent, read)
+    if drawn_glyph(intent.name):
+        # "the x" is the cross, never a word that happens to hold an x.
+        glyph = by_glyph(intent, read, page)
+        if glyph is not None:
+            return glyph
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
         named = _written_name(intent, instruction, read)
@@ -91,7 +97,7 @@ def _resolve(
             choice = of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
-    glyph = by_glyph(intent, read)
+    glyph = by_glyph(intent, read, page)
     if glyph is not None:
         return glyph
     if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:

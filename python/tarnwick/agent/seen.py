@@ -15,8 +15,9 @@ the read counts), a text around a list reads the chosen option in place of
 all of them, and every text field that holds a value shows it as a text of
 its own, where the field is drawn ("the text next to Title" is the title in
 its input box; "verify Crash on save is present" finds it there). Texts
-kept for screen readers only are not seen, and a required field's label is
-read without its asterisk.
+kept for screen readers only are not seen, an empty field's placeholder is
+a label a check may start from, and a required field's label is read
+without its asterisk.
 """
 
 from __future__ import annotations
@@ -46,6 +47,7 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
         fields.append((record, value))
     texts = [_as_read(_with_values_shown(text, fields)) for text in read.texts if not _visually_hidden(text)]
     texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
+    texts += [_placeholder_as_text(record) for record, value in fields if _placeholder_shown(record, value)]
     return PageRead(elements, texts, read.frames)
 
 
@@ -122,6 +124,18 @@ def _as_read(text: TextElement) -> TextElement:
     if not said.endswith("*") or not said.rstrip("*").strip():
         return text
     return cast(TextElement, {**text, "text": said.rstrip("*").rstrip()})
+
+
+def _placeholder_shown(record: Record, value: str) -> bool:
+    return not value and bool(record.get("is_visible")) and bool((record.get("attributes") or {}).get("placeholder"))
+
+
+def _placeholder_as_text(record: Record) -> TextElement:
+    """An empty field's placeholder, as a text a check may start from ("the
+    text right of Email address"); kept under the field's own tag, so that
+    it is never read as a value (it is a hint, not what the field holds)."""
+    placeholder = str((record.get("attributes") or {}).get("placeholder"))
+    return cast(TextElement, {**_value_as_text(record, placeholder), "tag": record.get("tag")})
 
 
 def _reads_as_text(record: Record, value: str) -> bool:
