@@ -44,9 +44,12 @@ def kind_of(record: Record) -> str:
     …, or its tag for anything else ("div", "span", "h2")."""
     attrs = record.get("attributes") or {}
     role = str(attrs.get("role") or "").strip().lower()
+    tag = str(record.get("tag") or "")
+    if "contenteditable" in attrs or (role == "textbox" and tag not in ("input", "textarea")):
+        # Editable content that is no form field: a rich-text or code editor.
+        return "editor"
     if role in _ROLE_KINDS:
         return _ROLE_KINDS[role]
-    tag = str(record.get("tag") or "")
     if tag == "input":
         input_type = str(attrs.get("type") or "text").lower()
         if input_type in _BUTTON_INPUT_TYPES:
@@ -54,11 +57,8 @@ def kind_of(record: Record) -> str:
         if input_type in ("checkbox", "radio"):
             return input_type
         return "field"
-    if tag == "textarea":
+    if tag == "textarea" or record.get("is_editable_field"):
         return "field"
-    if record.get("is_editable_field"):
-        # Editable content that is no form field: a rich-text or code editor.
-        return "editor"
     if tag == "select":
         return "dropdown"
     if tag == "a":

@@ -64,7 +64,10 @@ def _resolve(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
     if intent.relation is None and intent.kinds and not intent.name.strip():
-        return the_one_of_kind(intent, read)
+        # A kind word may be a name too ("click Select"): an element that
+        # bears it exactly comes first.
+        named = None if intent.ordinal is not None else _written_name(intent, instruction, read)
+        return named or the_one_of_kind(intent, read)
     if drawn_glyph(intent.name):
         # "the x" is the cross, never a word that happens to hold an x.
         glyph = by_glyph(intent, read, page)

@@ -49,7 +49,7 @@
   const visibility = B.createObject(null);
   visibility.visibilityProperty = true;
   const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"]';
-  const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow'];
+  const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow', 'contenteditable'];
   function record(el, root) {
     const r = B.getBoundingClientRect(el);
     const box = { x: B.rect_x(r), y: B.rect_y(r), width: B.rect_width(r), height: B.rect_height(r) };
