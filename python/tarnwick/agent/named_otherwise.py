@@ -23,7 +23,7 @@ def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
     "type … into the editor", "click the second tab") means the one such
     element the page shows, or the one its ordinal counts to."""
     # A wrapper around a control of the kind is not one more of them.
-    shown = [r for r in read.elements if r.get("is_visible") and is_of_kind(r, intent.kinds)
+    shown: list[Record] = [r for r in read.elements if r.get("is_visible") and is_of_kind(r, intent.kinds)
              and not any(is_of_kind(c, intent.kinds | {"field"}) for c in inside(r, read))]
     word = kind_word(intent.kinds)
     if intent.ordinal is None and len(shown) > 1:
@@ -45,7 +45,7 @@ def field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
     above it."""
     kinds = ACTION_KINDS[intent.action]
     wanted = intent.name.strip().lower()
-    by_name = [
+    by_name: list[Record] = [
         r for r in read.elements
         if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
     ]
@@ -91,8 +91,8 @@ def by_glyph(intent: Intent, read: PageRead, page: Any) -> Choice | None:
         return None
     # An icon is clicked, whether the page made it a button or a link.
     kinds = intent.kinds | {"link"} if "button" in intent.kinds else intent.kinds
-    pool = [r for r in read.elements
-            if r.get("is_visible") and shows(r, glyph) and (not kinds or is_of_kind(r, kinds))]
+    pool: list[Record] = [r for r in read.elements
+                          if r.get("is_visible") and shows(r, glyph) and (not kinds or is_of_kind(r, kinds))]
     where = ""
     if intent.relation is not None:
         resolver = matrix(read)

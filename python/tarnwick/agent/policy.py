@@ -106,9 +106,9 @@ def _resolve(
     if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
         # A kind word Level 1 does not know ("the Title column header"):
         # the name alone, taken only from an element of that kind.
-        by_name = _text_level(replace(intent, target=intent.name), {**instruction, "target": intent.name}, read)
-        if by_name.record is not None and is_of_kind(by_name.record, intent.kinds):
-            return by_name
+        alone = _text_level(replace(intent, target=intent.name), _asking(instruction, intent.name, intent.ordinal or 1), read)
+        if alone.record is not None and is_of_kind(alone.record, intent.kinds):
+            return alone
     if intent.relation is None and intent.action in LAYOUT_TYPES:
         field = field_named_otherwise(intent, read)
         if field is not None:
