@@ -24,6 +24,13 @@ from tarnwick import StepFailed
         ("verify text next to Notes is Seen twice", True),
         ("verify text Crash on save is visible", True),
         ("verify text next to Title is Freeze on load", False),
+        # Whole words: a part of a word is not the value.
+        ("verify text next to Title is crash", True),
+        ("verify text next to Title is Cras", False),
+        # A placeholder on screen is a text a check may start from, never
+        # a value.
+        ("verify text right of Email address is Viewer", True),
+        ("verify text below Status is Email address", False),
     ],
 )
 def test_a_check_reads_what_a_field_shows(open_agent, step, passes):

@@ -106,7 +106,8 @@ def _resolve(
     if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
         # A kind word Level 1 does not know ("the Title column header"):
         # the name alone, taken only from an element of that kind.
-        alone = _text_level(replace(intent, target=intent.name), _asking(instruction, intent.name, intent.ordinal or 1), read)
+        asked = _asking(instruction, intent.name, intent.ordinal or 1)
+        alone = _text_level(replace(intent, target=intent.name), asked, read)
         if alone.record is not None and is_of_kind(alone.record, intent.kinds):
             return alone
     if intent.relation is None and intent.action in LAYOUT_TYPES:
