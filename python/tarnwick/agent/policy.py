@@ -208,6 +208,9 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
     # those that bear the target in a name go before those that bear it in
     # an id or a class.
     pool = _prefer(pool, intent.kinds)
+    # An open popup (a menu, a list of options) is what a person looks at
+    # first: its "History" before the page's own.
+    pool = [r for r in pool if r.get("_in_popup")] or pool
     core = strip_type_descriptors(intent.target)
     exact = exact_matches_element(core, result["element"], intent.action == "type")
     pool = [r for r in pool if _named(r, intent, exact)] or pool

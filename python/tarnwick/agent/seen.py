@@ -52,14 +52,28 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
 
 
 def with_controls(read: PageRead, page: Any) -> PageRead:
-    """The read and the controls it does not take, for element steps."""
+    """The read and the controls it does not take, for element steps; the
+    elements inside an open popup are marked `_in_popup`."""
     controls: list[ElementDescriptor] = []
+    popups: set[_Key] = set()
     for key, frame in _frames(read, page):
-        for record in _look(frame)["controls"]:
+        seen = _look(frame)
+        for record in seen["controls"]:
             if key is not None:
                 record["_frame"] = key
             controls.append(record)
-    return read if not controls else PageRead([*read.elements, *controls], read.texts, read.frames)
+        popups |= {(key, path) for path in seen["popups"]}
+    if not controls and not popups:
+        return read
+    elements = [_marked(r, popups) for r in [*read.elements, *controls]]
+    return PageRead(elements, read.texts, read.frames)
+
+
+def _marked(record: ElementDescriptor, popups: set[_Key]) -> ElementDescriptor:
+    frame, path = _key(record)
+    if not any(frame == f and path.startswith(p + "/") for f, p in popups):
+        return record
+    return cast(ElementDescriptor, {**record, "_in_popup": True})
 
 
 def _key(record: Record) -> _Key:
@@ -76,7 +90,7 @@ def _look(frame: Any) -> dict[str, Any]:
     try:
         return dict(frame.evaluate(page_script("seen"), INTERACTABLE_SELECTOR))
     except Error:  # a frame gone since the read: it shows nothing now
-        return {"values": [], "controls": []}
+        return {"values": [], "controls": [], "popups": []}
 
 
 def _shown_values(read: PageRead, page: Any) -> dict[_Key, str]:

@@ -9,6 +9,8 @@
 //   take that a person uses: editable content (a rich-text or code editor,
 //   the outermost editable element only), sliders and column headers drawn
 //   by a component library, as records the reader would write.
+// - `popups`: the paths of the open popups (menus, list boxes, tooltips
+//   holding menus, dialogs) drawn on screen, which a person looks at first.
 //
 // Paths are the element paths the page reader records: from the root
 // element down, restarting at a shadow root's top element. Each root in
@@ -67,7 +69,8 @@
     return out;
   }
 
-  const values = [], controls = [];
+  const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
+  const values = [], controls = [], popups = [];
   const roots = [document];
   for (let r = 0; r < roots.length; r++) {
     const all = B.querySelectorAll(roots[r], '*');
@@ -80,6 +83,9 @@
       const value = shown(fields[i]);
       if (value !== null) values[values.length] = [pathOf(fields[i], roots[r]), value];
     }
+    const open = B.querySelectorAll(roots[r], POPUPS);
+    for (let i = 0, n = B.nodeListLength(open); i < n; i++)
+      if (B.checkVisibility(open[i], visibility)) popups[popups.length] = pathOf(open[i], roots[r]);
     const found = B.querySelectorAll(roots[r], CONTROLS);
     for (let i = 0, n = B.nodeListLength(found); i < n; i++) {
       const el = found[i];
@@ -89,5 +95,5 @@
       controls[controls.length] = record(el, roots[r]);
     }
   }
-  return { values, controls };
+  return { values, controls, popups };
 }
