@@ -21,18 +21,20 @@
   const tag = el => B.toLowerCase(B.tagName(el));
   const UNREAD = ' hidden password checkbox radio submit button reset image file range color ';
 
-  function pathOf(el, root) {
-    let path = '';
-    for (let node = el; node && node !== root; node = B.parentNode(node)) {
-      if (B.nodeType(node) !== 1) break;
-      const t = tag(node);
-      let n = 1;
-      const parent = B.parentNode(node);
-      for (let c = parent ? B.firstElementChild(parent) : null; c && c !== node; c = B.nextElementSibling(c))
-        if (tag(c) === t) n++;
-      path = '/' + t + '[' + n + ']' + path;
+  // Element paths, each parent's children numbered once.
+  const paths = new B.Map();
+  function pathOf(el) {
+    const known = B.mapGet(paths, el);
+    if (known !== undefined) return known;
+    const parent = B.parentNode(el);
+    const above = parent && B.nodeType(parent) === 1 ? pathOf(parent) : '';
+    const counts = B.createObject(null);
+    for (let c = parent ? B.firstElementChild(parent) : el; c; c = parent ? B.nextElementSibling(c) : null) {
+      const t = tag(c);
+      counts[t] = (counts[t] || 0) + 1;
+      B.mapSet(paths, c, above + '/' + t + '[' + counts[t] + ']');
     }
-    return path;
+    return B.mapGet(paths, el);
   }
 
   function shown(el) {
@@ -52,7 +54,7 @@
   visibility.visibilityProperty = true;
   const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"]';
   const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow', 'contenteditable'];
-  function record(el, root) {
+  function record(el) {
     const r = B.getBoundingClientRect(el);
     const box = { x: B.rect_x(r), y: B.rect_y(r), width: B.rect_width(r), height: B.rect_height(r) };
     const attributes = B.createObject(null);
@@ -64,7 +66,7 @@
     try { text = B.trim(B.innerText(el) || ''); } catch (e) { text = ''; }
     const shown = B.checkVisibility(el, visibility) && box.width > 0 && box.height > 0;
     const out = { tag: tag(el), text: B.slice(text, 0, 400), attributes, bounding_box: box, is_visible: shown,
-      is_enabled: B.getAttribute(el, 'aria-disabled') !== 'true', xpath: pathOf(el, root) };
+      is_enabled: B.getAttribute(el, 'aria-disabled') !== 'true', xpath: pathOf(el) };
     if (B.isContentEditable(el)) out.is_editable_field = true;
     return out;
   }
@@ -81,18 +83,18 @@
     const fields = B.querySelectorAll(roots[r], 'select, input, textarea');
     for (let i = 0, n = B.nodeListLength(fields); i < n; i++) {
       const value = shown(fields[i]);
-      if (value !== null) values[values.length] = [pathOf(fields[i], roots[r]), value];
+      if (value !== null) values[values.length] = [pathOf(fields[i]), value];
     }
     const open = B.querySelectorAll(roots[r], POPUPS);
     for (let i = 0, n = B.nodeListLength(open); i < n; i++)
-      if (B.checkVisibility(open[i], visibility)) popups[popups.length] = pathOf(open[i], roots[r]);
+      if (B.checkVisibility(open[i], visibility)) popups[popups.length] = pathOf(open[i]);
     const found = B.querySelectorAll(roots[r], CONTROLS);
     for (let i = 0, n = B.nodeListLength(found); i < n; i++) {
       const el = found[i];
       if (B.matches(el, READ)) continue;
       const parent = B.parentElement(el);
       if (parent && B.isContentEditable(parent)) continue;  // inside an editor counted already
-      controls[controls.length] = record(el, roots[r]);
+      controls[controls.length] = record(el);
     }
   }
   return { values, controls, popups };
