@@ -37,23 +37,30 @@ def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
     return Choice(TEXT, record=record, candidates=shown, reason=f"{describe(record)} is {which}")
 
 
-def field_named_otherwise(intent: Intent, read: PageRead) -> Choice | None:
-    """A field that no label names, named as a person reads the page: by
-    its name attribute ("select done from state"), or by the text right
-    before it on its row, such as the header cell of a form laid out as a
-    table (`<th>Severity</th><td><select>`), else by the text straight
-    above it."""
+def field_by_name_attribute(intent: Intent, read: PageRead) -> Choice | None:
+    """The one field whose name attribute is the step's name ("select done
+    from state"): a developer's name, but one a person reads in a form's
+    address or its messages."""
     kinds = ACTION_KINDS[intent.action]
     wanted = intent.name.strip().lower()
     by_name: list[Record] = [
         r for r in read.elements
         if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
     ]
-    if len(by_name) == 1:
-        return Choice(TEXT, record=by_name[0], candidates=by_name,
-                      reason=f'{describe(by_name[0])} has the name "{intent.name}"')
-    if by_name or intent.ordinal is not None:
+    if len(by_name) != 1 or intent.ordinal is not None:
         return None
+    return Choice(TEXT, record=by_name[0], candidates=by_name,
+                  reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+
+
+def field_by_layout(intent: Intent, read: PageRead) -> Choice | None:
+    """A field that no label names, named as a person reads the page: by
+    the text right before it on its row, such as the header cell of a form
+    laid out as a table (`<th>Severity</th><td><select>`), else by the text
+    straight above it."""
+    if intent.ordinal is not None:
+        return None
+    kinds = ACTION_KINDS[intent.action]
     for relation, where in (("right of", "right beside"), ("below", "straight below")):
         phrase = f"{LAYOUT_TYPES[intent.action]} {relation} {intent.name}"
         result = matrix(read).resolve(matrix_phrase(intent, phrase))

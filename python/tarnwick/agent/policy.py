@@ -40,7 +40,9 @@ from tarnwick.agent.glyphs import drawn_glyph
 from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
-from tarnwick.agent.named_otherwise import by_glyph, field_named_otherwise, of_named_kind, the_one_of_kind
+from tarnwick.agent.named_otherwise import (
+    by_glyph, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
+)
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.seen import with_controls
 from tarnwick.engine.core import vocabulary
@@ -110,16 +112,19 @@ def _resolve(
         alone = _text_level(replace(intent, target=intent.name), asked, read)
         if alone.record is not None and is_of_kind(alone.record, intent.kinds):
             return alone
-    if intent.relation is None and intent.action in LAYOUT_TYPES:
-        field = field_named_otherwise(intent, read)
-        if field is not None:
-            return field
+    fields = intent.relation is None and intent.action in LAYOUT_TYPES
+    field = field_by_name_attribute(intent, read) if fields else None
+    if field is not None:
+        return field
     found = find_by_accessible_name(page, intent)
     if found is not None:
         if intent.relation is None or _lies_in_relation(found, intent, read):
             return _found_by_browser(found)
         notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
-    return Choice(None, reason="; ".join(notes))
+    # Last, a field named only by where it stands: the browser's lookups
+    # know labels a page read may miss (a label around its field).
+    field = field_by_layout(intent, read) if fields else None
+    return field or Choice(None, reason="; ".join(notes))
 
 
 def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
