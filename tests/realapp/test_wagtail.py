@@ -13,8 +13,6 @@ from wagtail_scenarios import SCENARIOS
 # at a step that carries the class of its miss in the table; failing at any
 # other step (the site down, a step that worked) is an error, not expected.
 FAILS_TODAY = {
-    "the row and header menus of the page listing":
-        "class 3: the ⋯ row and header menu buttons; class 1: the menu's History item and the item below Copy",
     "add a child page, write its body and publish it":
         "class 3: the + button and the Body editor; class 8: the Page title placeholder",
     "choose an image for a page, then feature it":

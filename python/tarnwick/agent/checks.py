@@ -26,7 +26,9 @@ import re
 from dataclasses import dataclass, field
 from typing import Any
 
-from tarnwick.agent.accessible import in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count
+from tarnwick.agent.accessible import (
+    QUOTE_GROUPS, in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count,
+)
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
@@ -177,6 +179,9 @@ def _in_whole_words(expected: str, actual: str) -> bool:
     check compares them (case, currency signs and commas aside): "12" is in
     "Total: 12 items", "Edit" is not in "Editor"."""
     def norm(text: str) -> str:
+        # The page's typographic quotes are the step's straight ones.
+        for group in QUOTE_GROUPS:
+            text = re.sub(f"[{group}]", group[0], text)
         return re.sub(r"[$£€,]", "", text.lower()).strip()
 
     a, b = norm(expected), norm(actual)
