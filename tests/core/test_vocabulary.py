@@ -43,12 +43,16 @@ def test_the_relation_words_each_layer_reads():
 
 
 def test_the_agents_words_and_roles():
-    assert len(KIND_WORDS) == 28 and KIND_WORDS["toggle"] == {"switch", "checkbox"}
+    assert len(KIND_WORDS) == 34 and KIND_WORDS["toggle"] == {"switch", "checkbox"}
+    # Kinds a person names map to the roles the browser computes.
+    assert KIND_WORDS["item"] == {"menu item", "option"} and KIND_WORDS["editor"] == {"editor"}
+    assert {KIND_ROLES[k] for k in ("slider", "column header", "row")} == {("slider",), ("columnheader",), ("row",)}
+    assert KIND_ROLES["dialog"] == ("dialog", "alertdialog")
     # A kind is named in messages by its own word, the first that asks for it.
     first_word = {}
     for word, kinds in KIND_WORDS.items():
         first_word.setdefault(kinds, word)
-    assert first_word[frozenset({"field"})] == "field" and first_word[frozenset({"dropdown"})] == "dropdown"
+    assert first_word[frozenset({"field", "editor"})] == "field" and first_word[frozenset({"dropdown"})] == "dropdown"
     # A field is whatever Level 1 lets a type step act on.
     assert set(KIND_ROLES["field"]) == textfinder._TYPEABLE_ROLES
     assert KIND_ROLES["dropdown"] == ("combobox", "listbox")

@@ -17,12 +17,12 @@ def _fails_today(scenario, reason):
 
 
 SCENARIOS = [
+    TEAM,
+    SETTINGS,
     _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
     _fails_today(NARROWING, "class 1: a day of the open calendar is not found"),
     _fails_today(TABLE, "class 3: the sort arrows of a column header have no name"),
     _fails_today(NEW_ORDER, "class 3: 'the x' takes a text field behind the dialog, not its closing cross"),
-    _fails_today(TEAM, "class 5: 'Edit' is taken as the text 'Editor'"),
-    _fails_today(SETTINGS, "class 2: + below Alert threshold takes the group around the buttons and the box"),
 ]
 
 

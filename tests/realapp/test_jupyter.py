@@ -10,8 +10,6 @@ from jupyter_scenarios import SCENARIOS
 from tarnwick import WebAgent
 
 FAILS_TODAY = {
-    "make a folder, sort and filter the file browser":
-        "class 6: a column header named by its kind",
     "duplicate, rename and delete a file from its context menu":
         "class 1: a menu item by its place below another",
     "start a notebook from the File menu, change its cell and rename it":

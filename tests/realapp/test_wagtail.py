@@ -13,24 +13,11 @@ from wagtail_scenarios import SCENARIOS
 # at a step that carries the class of its miss in the table; failing at any
 # other step (the site down, a step that worked) is an error, not expected.
 FAILS_TODAY = {
-    "read the page listing and publish a draft from the bulk actions":
-        "class 4: the status cell's screen-reader text is read as the value below Status",
-    "the row and header menus of the page listing":
-        "class 3: the ⋯ row and header menu buttons; class 1: the menu's History item and the item below Copy",
     "add a child page, write its body and publish it":
         "class 3: the + button and the Body editor; class 8: the Page title placeholder",
     "choose an image for a page, then feature it":
         "class 9: the Intro field's value below its label; class 4: the chosen image's title and the Slug* "
         "label; class 3: the ⋯ button of the chooser",
-    "list the images, sort them and tag two at once":
-        'class 9: "Oldest", a hidden option of the sort dropdown, passes as visible; class 6: "the dropdown"',
-    "sort the documents and delete one": "class 6: a column header",
-    "turn the shop's switches in the settings":
-        "class 3: a switch's input is covered by its drawn box; class 1: the switch below a label; "
-        "class 9: the Phone number field's value",
-    "give a user a second group":
-        "class 5: admin next to Admin; class 3: the ⋯ row button; class 2: a wrapper instead of the Editors checkbox",
-    "search the pages from the dashboard": "class 3: the ⋯ row button",
 }
 
 

@@ -45,7 +45,7 @@ def test_the_expected_text_of_a_check_beside_a_label(step, target, value):
         ("click Nearby stores", "Nearby stores", None, None, None, set(), "Nearby stores", "Nearby stores"),
         ("click Remember me check box", "Remember me check box", None, None, None, {"checkbox", "switch"},
          "Remember me", "Remember me check box"),
-        ("extract text from the third row", "row", 3, None, None, set(), "row", "the third row"),
+        ("extract text from the third row", "row", 3, None, None, {"row"}, "", "the third row"),
         ("verify text below Total is $5", "below Total", None, "below", "Total", set(), "", "below Total"),
     ],
 )

@@ -102,6 +102,27 @@ void register_words(nb::module_& m) {
                      "Asked for by name for a click that names no kind.");
     m.def("roles", [] { return rows(voc::kRoles); }, nb::sig("def roles() -> list[Role]"),
           "The roles, in stored order.");
+
+    using G = voc::Glyph;
+    auto words = [](std::string_view list) {
+        nb::list out;
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t end = std::min(list.find(' ', at), list.size());
+            if (end > at) out.append(text(list.substr(at, end - at)));
+            at = end + 1;
+        }
+        return out;
+    };
+    nb::class_<G>(m, "Glyph", "An icon-only control as a person names it.")
+        .def_prop_ro("said", [words](const G& g) { return words(g.said); },
+                     nb::sig("def said(self) -> list[str]"), "What a step may call the control.")
+        .def_prop_ro("shown", [words](const G& g) { return words(g.shown); },
+                     nb::sig("def shown(self) -> list[str]"), "The glyphs it may show as its text.")
+        .def_prop_ro("words", [words](const G& g) { return words(g.words); },
+                     nb::sig("def words(self) -> list[str]"),
+                     "The words its accessible name may open with.");
+    m.def("glyphs", [] { return rows(voc::kGlyphs); }, nb::sig("def glyphs() -> list[Glyph]"),
+          "The glyph names, in stored order.");
 }
 
 void register_actions(nb::module_& m) {

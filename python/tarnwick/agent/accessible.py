@@ -138,11 +138,24 @@ def _frames(page: Any) -> list[Any]:
     return [f for f in frames if not f.is_detached()] if frames is not None else [page]
 
 
+# A closed dropdown shows its selected option only: the others are in the
+# page but nobody reads them there (a dropdown showing "major" does not show
+# "minor"). A list box (multiple, or several rows tall) shows them all.
+_SHOWN = ":not(select:not([multiple]):not([size]) option, select:not([multiple]):not([size]) optgroup)"
+
+
+def _shown(frame: Any, locator: Locator) -> Locator:
+    return locator.and_(frame.locator(_SHOWN))
+
+
 def _lookups_in_frames(
     page: Any, intent: Intent, name: str, exact: bool, roles_only: bool = False
 ) -> Iterator[tuple[str, list[Locator]]]:
     """Each lookup, as one locator per frame of the page."""
-    per_frame = [list(_lookups(frame, intent, name, exact, roles_only)) for frame in _frames(page)]
+    per_frame = [
+        [(how, _shown(frame, loc)) for how, loc in _lookups(frame, intent, name, exact, roles_only)]
+        for frame in _frames(page)
+    ]
     for i, (how, _) in enumerate(per_frame[0]):
         yield how, [lookups[i][1] for lookups in per_frame]
 
@@ -190,7 +203,7 @@ def visible_text_count(page: Any, text: str, exact: bool) -> tuple[int, int]:
     pattern = name_pattern(text, whole=exact)
     count = shown = 0
     for frame in _frames(page):
-        locator = frame.get_by_text(pattern)
+        locator = _shown(frame, frame.get_by_text(pattern))
         try:
             count += locator.count()
             shown += locator.filter(visible=True).count()

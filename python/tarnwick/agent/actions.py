@@ -12,7 +12,7 @@ from playwright.sync_api import ElementHandle, Error, Page, TimeoutError
 
 from tarnwick.agent import browser_errors
 from tarnwick.agent.dialogs import DialogWatcher
-from tarnwick.agent.kinds import describe
+from tarnwick.agent.kinds import describe, kind_of
 from tarnwick.agent.policy import Choice
 from tarnwick.agent.scripts import page_script
 from tarnwick.records import ParsedInstruction
@@ -58,11 +58,13 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
     action = instruction["action"]
     try:
         if action == "click":
-            dialogs.perform(element, "click", timeout=timeout_ms)
+            ticked = choice.record is None or kind_of(choice.record) in _TICKED
+            dialogs.perform(_clicked_for(element) if ticked else element, "click", timeout=timeout_ms)
         elif action == "hover":
             dialogs.perform(element, "hover", timeout=timeout_ms)
         elif action == "type":
-            _type(page, dialogs, element, instruction["value"] or "", timeout_ms)
+            custom = bool(choice.record is not None and choice.record.get("is_editable_field"))
+            _type(page, dialogs, element, instruction["value"] or "", timeout_ms, custom)
         elif action == "select":
             _select(page, dialogs, element, instruction["value"] or "", timeout_ms)
         elif action == "extract_text":
@@ -82,7 +84,22 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
     return None
 
 
-def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float) -> None:
+_TICKED = ("checkbox", "radio", "switch", "column header")
+
+
+def _clicked_for(element: ElementHandle) -> ElementHandle:
+    """The element itself; for a check box drawn by the page's own box the
+    box or label a person clicks (clicking it ticks the input); for a
+    column header, the link or button in it."""
+    drawn = element.evaluate_handle(page_script("click_target")).as_element()
+    return drawn if drawn is not None else element
+
+
+def _type(
+    page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str, timeout_ms: float, custom: bool
+) -> None:
+    """Types into the element; `custom` when the page read took it for an
+    editable widget of its own."""
     if element.evaluate(page_script("clipped")):
         # A code editor's input-capture field: the editor inserts what the
         # field receives at its cursor, so filling it would add to the text
@@ -100,8 +117,11 @@ def _type(page: Page, dialogs: DialogWatcher, element: ElementHandle, text: str,
         if not browser_errors.not_fillable(e):
             raise
     facts = element.evaluate(page_script("form_facts"))
-    if facts["tag"] in ("input", "select", "button"):
-        raise ActionProblem(f"cannot type into a {facts['tag']} that takes no text", final=True)
+    if not (facts["takesText"] or custom):
+        # Keys pressed on a link or a button go nowhere a person could read
+        # them back: the step fails rather than passing with nothing typed.
+        kind = kind_of({"tag": facts["tag"], "attributes": {"type": facts["type"], "role": facts["role"]}})
+        raise ActionProblem(f"cannot type into a {kind}: it takes no text", final=True)
     # An editable widget that is no native field: focus it with a click and
     # type as a person would, replacing what it holds.
     dialogs.perform(element, "click", timeout=timeout_ms)

@@ -22,14 +22,18 @@ Texts beside a label, as a person reads them (options of Level 1):
 
 from __future__ import annotations
 
+import re
 from dataclasses import dataclass, field
 from typing import Any
 
-from tarnwick.agent.accessible import in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count
+from tarnwick.agent.accessible import (
+    QUOTE_GROUPS, in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count,
+)
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.seen import as_shown
 from tarnwick.engine.strategies.textfinder import DOMStrategy, spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 
@@ -49,6 +53,7 @@ _SPATIAL = ("verify_spatial_text", "extract_text_spatial")
 
 def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any) -> Outcome:
     action = intent.action
+    read = as_shown(read, page)
     texts = read.texts
     result = _STRATEGY.resolve(instruction, read.elements, texts)
     if action in _SPATIAL and not result["resolved"]:
@@ -155,6 +160,9 @@ def _spatial(
             again = _STRATEGY.verify_spatial_text(target, requoted, texts, elements)
             if again.get("verified"):
                 result = again
+    if result.get("verified") and not _in_whole_words(expected, actual or ""):
+        reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}, which holds it only within a word"
+        return Outcome(False, TEXT, reason, result["element"], result["candidates"])
     if result.get("verified"):
         return Outcome(True, TEXT, f"found {_quoted(actual or '')} {target}", result["element"], result["candidates"])
     if actual is None:
@@ -164,6 +172,23 @@ def _spatial(
     else:
         reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual)}"
     return Outcome(False, TEXT if result["resolved"] else None, reason, result["element"], result["candidates"])
+
+
+def _in_whole_words(expected: str, actual: str) -> bool:
+    """Whether one text holds the other as whole words, compared as the
+    check compares them (case, currency signs and commas aside): "12" is in
+    "Total: 12 items", "Edit" is not in "Editor"."""
+    def norm(text: str) -> str:
+        # The page's typographic quotes are the step's straight ones.
+        for group in QUOTE_GROUPS:
+            text = re.sub(f"[{group}]", group[0], text)
+        return re.sub(r"[$£€,]", "", text.lower()).strip()
+
+    a, b = norm(expected), norm(actual)
+    shorter, longer = (a, b) if len(a) <= len(b) else (b, a)
+    if not shorter:
+        return True  # the engine's own rule for an empty text stands
+    return re.search(rf"(?<!\w){re.escape(shorter)}(?!\w)", longer) is not None
 
 
 def _extract_beside(

@@ -26,6 +26,9 @@ KIND_WORDS: dict[str, frozenset[str]] = {
 # ARIA role -> the kind it names outright.
 _ROLE_KINDS: dict[str, str] = {r.role: r.kind for r in vocabulary.roles()}
 
+# What each element action can act on, preferred like a kind word.
+ACTION_KINDS = {"type": frozenset({"field", "editor"}), "select": frozenset({"dropdown"})}
+
 _BUTTON_INPUT_TYPES = {"submit", "button", "reset", "image"}
 
 # Kind -> the ARIA roles the browser's own lookup tries for it; a field is
@@ -41,9 +44,12 @@ def kind_of(record: Record) -> str:
     …, or its tag for anything else ("div", "span", "h2")."""
     attrs = record.get("attributes") or {}
     role = str(attrs.get("role") or "").strip().lower()
+    tag = str(record.get("tag") or "")
+    if "contenteditable" in attrs or (role == "textbox" and tag not in ("input", "textarea")):
+        # Editable content that is no form field: a rich-text or code editor.
+        return "editor"
     if role in _ROLE_KINDS:
         return _ROLE_KINDS[role]
-    tag = str(record.get("tag") or "")
     if tag == "input":
         input_type = str(attrs.get("type") or "text").lower()
         if input_type in _BUTTON_INPUT_TYPES:
@@ -60,6 +66,33 @@ def kind_of(record: Record) -> str:
     if tag == "img":
         return "image"
     return tag or "element"
+
+
+def kind_word(kinds: frozenset[str]) -> str | None:
+    """The word that names these kinds in messages: the first that asks
+    for exactly them."""
+    return next((word for word, accepted in KIND_WORDS.items() if accepted == kinds), None)
+
+
+# A link or a button in a header cell of a table is the column header a
+# person clicks (to sort by it): the cell itself is rarely what takes the
+# click.
+_HEADER_CELL = ("/thead[", "/th[")
+
+
+def is_of_kind(record: Record, kinds: frozenset[str]) -> bool:
+    """Whether the record is one of `kinds`."""
+    kind = kind_of(record)
+    if kind in kinds:
+        return True
+    if kind not in ("link", "button"):
+        return False
+    if "menu item" in kinds:
+        # Many menus are lists of plain links and buttons: a person calls
+        # each an item all the same.
+        return True
+    path = str(record.get("xpath") or "")
+    return "column header" in kinds and any(cell in path for cell in _HEADER_CELL)
 
 
 _NAMING_ATTRIBUTES = ("aria-label", "_label", "placeholder", "title", "alt", "value", "name", "id")

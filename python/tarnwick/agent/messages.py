@@ -14,18 +14,12 @@ from difflib import SequenceMatcher
 from typing import Iterable
 
 from tarnwick.agent.intent import Intent
-from tarnwick.agent.kinds import KIND_WORDS, describe, kind_of, name_of
+from tarnwick.agent.kinds import ACTION_KINDS, describe, kind_of, kind_word, name_of
 from tarnwick.agent.reading import PageRead, Record
 
 LIMIT = 3
 ALIKE = 0.6  # how alike (difflib's ratio, plus bonuses) a name must be to count as near
 
-# What an action needs when its step names no kind.
-_ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
-
-
-def _kind_word(kinds: frozenset[str]) -> str | None:
-    return next((word for word, accepted in KIND_WORDS.items() if accepted == kinds), None)
 
 
 def _ranked(records: Iterable[Record], wanted: str, kinds: frozenset[str]) -> list[tuple[float, Record]]:
@@ -70,7 +64,7 @@ def nearest(read: PageRead | None, intent: Intent, limit: int = LIMIT) -> list[R
 
 
 def not_found(read: PageRead | None, intent: Intent, notes: str) -> str:
-    kind = _kind_word(intent.kinds) if intent.kinds else None
+    kind = kind_word(intent.kinds) if intent.kinds else None
     what = f'{kind} "{intent.name}"' if kind and intent.name else f'"{intent.target}"'
     message = f"no element matches {what}"
     if notes:
@@ -82,14 +76,14 @@ def not_found(read: PageRead | None, intent: Intent, notes: str) -> str:
     near = _distinct(nearest(read, intent))
     if near:
         return message + "; nearest: " + ", ".join(near)
-    wanted_kinds = intent.kinds or _ACTION_KINDS.get(intent.action, frozenset())
+    wanted_kinds = intent.kinds or ACTION_KINDS.get(intent.action, frozenset())
     if not wanted_kinds:
         return message + "; nothing on the page has a name like it"
     of_kind = [r for r in read.elements if kind_of(r) in wanted_kinds]
     if not of_kind:
-        return message + f"; the page has no {kind or _kind_word(wanted_kinds)}"
+        return message + f"; the page has no {kind or kind_word(wanted_kinds)}"
     wanted = (intent.name or intent.target).casefold()
     closest = _distinct(r for _, r in _ranked(of_kind, wanted, wanted_kinds))
     if not closest:  # of that kind, but none has a name
-        return message + f"; the page's {kind or _kind_word(wanted_kinds)}s have no names"
+        return message + f"; the page's {kind or kind_word(wanted_kinds)}s have no names"
     return message + "; nearest: " + ", ".join(closest)

@@ -27,56 +27,36 @@ Every choice is a plain match, explainable: `Choice.reason` says why.
 from __future__ import annotations
 
 import re
-from dataclasses import dataclass, field
+from dataclasses import replace
 from typing import Any
 
-from playwright.sync_api import ElementHandle, Error
+from playwright.sync_api import Error
 
 from tarnwick.agent.accessible import Found, find_by_accessible_name, label_in_page
+from tarnwick.agent.choice import (
+    ACCESSIBLE, LAYOUT, LAYOUT_TYPES, RELATIONS, TEXT, Choice, along_row, matrix, matrix_phrase, phrases_along,
+)
+from tarnwick.agent.glyphs import drawn_glyph
+from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
-from tarnwick.agent.kinds import describe, kind_of
+from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
+from tarnwick.agent.named_otherwise import (
+    by_glyph, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
+)
 from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.seen import with_controls
 from tarnwick.engine.core import vocabulary
-from tarnwick.engine.spatial.gridfinder import MatrixResolver, parse_target
+from tarnwick.engine.spatial.gridfinder import parse_target
 from tarnwick.engine.strategies.textfinder import DOMStrategy, exact_matches_element, strip_type_descriptors
 from tarnwick.records import ParsedInstruction
 
-TEXT, LAYOUT, ACCESSIBLE = "text", "layout", "accessible"
-
-# What each element action can act on, preferred like a kind word.
-_ACTION_KINDS = {"type": frozenset({"field"}), "select": frozenset({"dropdown"})}
-
-# The matrix's own type word for what an action needs.
-_LAYOUT_TYPES = {"type": "input", "select": "select"}
-
-
-
-@dataclass
-class Choice:
-    level: str | None  # TEXT, LAYOUT, ACCESSIBLE, or None when nothing was found
-    record: Record | None = None  # the page-read record chosen (Levels 1 and 2)
-    handle: ElementHandle | None = None  # the element found by the browser's lookup
-    candidates: list[Record] = field(default_factory=list)
-    reason: str = ""
-    how: str = ""  # the browser lookup that found it (accessible level)
-    frame: Any = None  # the frame the record came from, None for the main one
-
-    @property
-    def found(self) -> bool:
-        return self.level is not None
-
-    @property
-    def label(self) -> str:
-        """The chosen element as a person names it."""
-        if self.record is not None:
-            return describe(self.record)
-        return self.reason
 
 
 def resolve_element(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
-    choice = _resolve(intent, instruction, read, page)
+    read = with_controls(read, page)
+    choice = innermost(_resolve(intent, instruction, read, page), intent, read)
     if choice.record is not None:
         choice.frame = read.frame_of(choice.record)
     return choice
@@ -85,6 +65,16 @@ def resolve_element(
 def _resolve(
     intent: Intent, instruction: ParsedInstruction, read: PageRead, page: Any
 ) -> Choice:
+    if intent.relation is None and intent.kinds and not intent.name.strip():
+        # A kind word may be a name too ("click Select"): an element that
+        # bears it exactly comes first.
+        named = None if intent.ordinal is not None else _written_name(intent, instruction, read)
+        return named or the_one_of_kind(intent, read)
+    if drawn_glyph(intent.name):
+        # "the x" is the cross, never a word that happens to hold an x.
+        glyph = by_glyph(intent, read, page)
+        if glyph is not None:
+            return glyph
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
         named = _written_name(intent, instruction, read)
@@ -92,10 +82,13 @@ def _resolve(
             return named
     notes = []
     for level in order:
-        choice = _text_level(intent, instruction, read) if level == TEXT else _layout_level(intent, read)
+        if level == TEXT:
+            choice = _text_level(intent, instruction, read)
+        else:
+            choice = of_named_kind(_layout_level(intent, read), intent)
         if choice.found:
             record = choice.record
-            if intent.kinds and record is not None and kind_of(record) not in intent.kinds:
+            if intent.kinds and record is not None and not is_of_kind(record, intent.kinds):
                 return _of_asked_kind(intent, page) or choice
             if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
                 by_name = find_by_accessible_name(page, intent, whole_only=True)
@@ -106,15 +99,32 @@ def _resolve(
     if intent.relation is not None:
         widened = _with_label_from_page(intent, read, page)
         if widened is not None:
-            choice = _layout_level(intent, widened)
+            choice = of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
+    glyph = by_glyph(intent, read, page)
+    if glyph is not None:
+        return glyph
+    if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
+        # A kind word Level 1 does not know ("the Title column header"):
+        # the name alone, taken only from an element of that kind.
+        asked = _asking(instruction, intent.name, intent.ordinal or 1)
+        alone = _text_level(replace(intent, target=intent.name), asked, read)
+        if alone.record is not None and is_of_kind(alone.record, intent.kinds):
+            return alone
+    fields = intent.relation is None and intent.action in LAYOUT_TYPES
+    field = field_by_name_attribute(intent, read) if fields else None
+    if field is not None:
+        return field
     found = find_by_accessible_name(page, intent)
     if found is not None:
         if intent.relation is None or _lies_in_relation(found, intent, read):
             return _found_by_browser(found)
         notes.append(f'the only "{intent.name}" is not {intent.relation} its anchor')
-    return Choice(None, reason="; ".join(notes))
+    # Last, a field named only by where it stands: the browser's lookups
+    # know labels a page read may miss (a label around its field).
+    field = field_by_layout(intent, read) if fields else None
+    return field or Choice(None, reason="; ".join(notes))
 
 
 def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
@@ -127,8 +137,8 @@ def _lies_in_relation(found: Found, intent: Intent, read: PageRead) -> bool:
         return False
     if box is None:
         return False
-    resolver = _matrix(read)
-    return any(resolver.lies_in(phrase, box) for phrase in _phrases_along(intent))
+    resolver = matrix(read)
+    return any(resolver.lies_in(phrase, box) for phrase in phrases_along(intent))
 
 
 def _of_asked_kind(intent: Intent, page: Any) -> Choice | None:
@@ -160,7 +170,7 @@ def _named(record: Record, intent: Intent, exact: bool = False) -> bool:
 
 
 def _matched_by_value(record: Record, intent: Intent) -> bool:
-    if kind_of(record) != "field":
+    if kind_of(record) not in ("field", "editor"):
         return False
     wanted = strip_type_descriptors(intent.target).lower()
     if wanted not in str(record.get("text") or "").lower():
@@ -172,13 +182,13 @@ def _matched_by_value(record: Record, intent: Intent) -> bool:
 
 def _prefer(pool: list[Record], kinds: frozenset[str]) -> list[Record]:
     if kinds:
-        kinded = [r for r in pool if kind_of(r) in kinds]
+        kinded = [r for r in pool if is_of_kind(r, kinds)]
         if kinded:
             return kinded
     return pool
 
 
-def _ordinal_phrase(intent: Intent, of: int) -> str:
+def _ordinalmatrix_phrase(intent: Intent, of: int) -> str:
     return f", the {ORDINAL_NAMES[intent.ordinal]} of {of}" if intent.ordinal else ""
 
 
@@ -190,16 +200,11 @@ def _asking(instruction: ParsedInstruction, target: str, ordinal: int) -> Parsed
     return asked
 
 
-def _phrase(intent: Intent, phrase: str) -> ParsedInstruction:
-    """The step as the matrix is asked it: only the phrase counts there."""
-    return {"action": intent.action, "target": phrase, "value": None, "_literal_target": False}
-
-
 def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) -> Choice:
     result = DOMStrategy().resolve(_asking(instruction, intent.target, intent.ordinal or 1), read.elements, read.texts)
     if not result["resolved"] or result["element"] is None:
         return Choice(None)
-    pool = _prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset()))
+    pool = _prefer(result["candidates"], ACTION_KINDS.get(intent.action, frozenset()))
     if intent.action in ("click", "hover"):
         # What a field holds is not its name: "click alice" means the link
         # alice, not the search box into which alice was typed.
@@ -208,6 +213,9 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
     # those that bear the target in a name go before those that bear it in
     # an id or a class.
     pool = _prefer(pool, intent.kinds)
+    # An open popup (a menu, a list of options) is what a person looks at
+    # first: its "History" before the page's own.
+    pool = [r for r in pool if r.get("_in_popup")] or pool
     core = strip_type_descriptors(intent.target)
     exact = exact_matches_element(core, result["element"], intent.action == "type")
     pool = [r for r in pool if _named(r, intent, exact)] or pool
@@ -219,13 +227,13 @@ def _text_level(intent: Intent, instruction: ParsedInstruction, read: PageRead) 
             reason=f'asked for the {ORDINAL_NAMES[wanted]} "{intent.target}" but the page has {len(pool)}',
         )
     record = pool[wanted - 1]
-    reason = f'{describe(record)} matches "{intent.target}" by text or attributes{_ordinal_phrase(intent, len(pool))}'
+    reason = f'{describe(record)} matches "{intent.target}" by text or attributes{_ordinalmatrix_phrase(intent, len(pool))}'
     return Choice(TEXT, record=record, candidates=pool, reason=reason)
 
 
 def _layout_level(intent: Intent, read: PageRead) -> Choice:
-    if intent.relation is not None and _along_row(intent.relation):
-        sides = _phrases_along(intent)
+    if intent.relation is not None and along_row(intent.relation):
+        sides = phrases_along(intent)
         choice = _beside(intent, read, sides[0])
         for other in sides[1:]:
             # Beside is either side: a row's checkbox stands before its name.
@@ -238,16 +246,16 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
                 choice = there
         return choice
     phrase = _in_matrix_words(intent.layout_target)
-    if intent.relation is None and intent.action in _LAYOUT_TYPES and parse_target(phrase).kind is None:
+    if intent.relation is None and intent.action in LAYOUT_TYPES and parse_target(phrase).kind is None:
         # "type 3 into the second Quantity": the second field, not the second
         # of everything that mentions Quantity.
-        phrase = f"{_LAYOUT_TYPES[intent.action]} {phrase}"
-    result = _matrix(read).resolve(_phrase(intent, phrase))
+        phrase = f"{LAYOUT_TYPES[intent.action]} {phrase}"
+    result = matrix(read).resolve(matrix_phrase(intent, phrase))
     record = result["element"]
     if not result["resolved"] or record is None:
         return Choice(None)
     candidates = result["candidates"]
-    preferred = _prefer(_prefer(candidates, _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    preferred = _prefer(_prefer(candidates, ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     if intent.ordinal is None and preferred and record not in preferred:
         record = preferred[0]
     if "anchor_text" in result:
@@ -268,63 +276,43 @@ _MATRIX_WORD = re.compile(
 )
 
 
+# Kind words the matrix has no type for and that no type word stands in
+# for (a tab, an option, a switch drawn by a component library): left out of
+# the phrase, so that the matrix offers every element in the step's place,
+# and the kind decides among them.
+_KIND_ONLY = re.compile(
+    r"^\s*(?:the\s+)?((?:" + "|".join(re.escape(w) for w in vocabulary.ordinals()) + r")\s+)?(?:"
+    + "|".join(re.escape(k.word) for k in sorted(vocabulary.kind_words(), key=lambda k: -len(k.word))
+               if k.kinds and not k.matrix_type and not k.matrix_word and not k.type_descriptor
+               and not k.kinds & {"field", "dropdown", "button", "link"})
+    + r")\s+(?=(?:" + "|".join(re.escape(r) for r in sorted(RELATIONS, key=len, reverse=True)) + r"|right of|left of)\b)",
+    re.IGNORECASE,
+)
+
+
 def _in_matrix_words(phrase: str) -> str:
+    phrase = _KIND_ONLY.sub(lambda m: m.group(1) or "", phrase, count=1)
     return _MATRIX_WORD.sub(lambda m: _MATRIX_WORDS[m.group(1).lower()], phrase, count=1)
-
-
-def _matrix(read: PageRead) -> MatrixResolver:
-    """The matrix read as people name things: "Total:" is the label Total,
-    "A Wizard of Earthsea" keeps its article when it is a name, a link's own
-    words name it before a label the page reader gave it from nearby text,
-    beside an anchor is on its row, and an answer bears the words that name
-    it (the matrix would otherwise offer every element of the type, for a
-    step whose element is not there yet)."""
-    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True, own_row=True, words_required=True)
 
 
 def _of_kind(choice: Choice, intent: Intent) -> bool:
     """A found choice of the asked kind (any kind when the step names none)."""
-    return choice.record is not None and (not intent.kinds or kind_of(choice.record) in intent.kinds)
-
-
-# The relations along a row, by the side they look on, and the phrase that
-# looks along each side ("right of" for the right).
-_RELATIONS = {r.phrase: r for r in vocabulary.relations()}
-_SIDES = {r.strategy: r.phrase for r in _RELATIONS.values() if r.strategy in ("left", "right")}
-_OTHER_SIDE = {"right": "left", "left": "right"}
-
-
-def _along_row(relation: str) -> bool:
-    return _RELATIONS[relation].direction in _SIDES
-
-
-def _phrases_along(intent: Intent) -> list[str]:
-    """The target as the matrix is asked it along each side the relation
-    means: a row relation asks along its side for every element there (the
-    matrix's "next to" gives only the first), and one that names either side
-    asks along the other side too."""
-    relation = intent.relation or ""
-    row = _RELATIONS.get(relation)
-    if row is None or row.direction not in _SIDES:
-        return [intent.target]
-    sides = [row.direction] + ([_OTHER_SIDE[row.direction]] if row.either_side else [])
-    said = re.compile(rf"\b{re.escape(relation)}\b", re.IGNORECASE)
-    return [said.sub(_SIDES[side], intent.target, count=1) for side in sides]
+    return choice.record is not None and (not intent.kinds or is_of_kind(choice.record, intent.kinds))
 
 
 def _beside(intent: Intent, read: PageRead, phrase: str) -> Choice:
     """Every element on one side of the anchor along its row, nearest first;
     then the kind preferences and the ordinal."""
-    result = _matrix(read).resolve(_phrase(intent, _in_matrix_words(phrase)))
+    result = matrix(read).resolve(matrix_phrase(intent, _in_matrix_words(phrase)))
     if not result["resolved"] or result["element"] is None:
         return Choice(None)
-    pool = _prefer(_prefer(result["candidates"], _ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    pool = _prefer(_prefer(result["candidates"], ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
     wanted = intent.ordinal or 1
     if wanted > len(pool):
         return Choice(None, candidates=pool, reason=f"only {len(pool)} {intent.relation} \"{result['anchor_text']}\"")
     record = pool[wanted - 1]
     relaxed = " (no element of the asked type there)" if result.get("type_relaxed") else ""
-    reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinal_phrase(intent, len(pool))}{relaxed}'
+    reason = f'{describe(record)} is {intent.relation} "{result["anchor_text"]}"{_ordinalmatrix_phrase(intent, len(pool))}{relaxed}'
     return Choice(LAYOUT, record=record, candidates=pool, reason=reason)
 
 
@@ -342,7 +330,7 @@ def _with_label_from_page(intent: Intent, read: PageRead, page: Any) -> PageRead
     the read has no entry for it (a filter list's <summary> heading); None
     when it has one, or the page shows no such label either."""
     spellings = _anchor_spellings(intent.target)
-    if not spellings or _matrix(read).anchor_of(intent.target) is not None:
+    if not spellings or matrix(read).anchor_of(intent.target) is not None:
         return None
     label = label_in_page(page, spellings)
     return None if label is None else PageRead(read.elements, [*read.texts, label], read.frames)

@@ -86,6 +86,24 @@ class Role:
 def roles() -> list[Role]:
     """The roles, in stored order."""
 
+class Glyph:
+    """An icon-only control as a person names it."""
+
+    @property
+    def said(self) -> list[str]:
+        """What a step may call the control."""
+
+    @property
+    def shown(self) -> list[str]:
+        """The glyphs it may show as its text."""
+
+    @property
+    def words(self) -> list[str]:
+        """The words its accessible name may open with."""
+
+def glyphs() -> list[Glyph]:
+    """The glyph names, in stored order."""
+
 class Action:
     """An action of the step language."""
 

@@ -143,8 +143,8 @@ inline constexpr KindWord kKindWords[] = {
     {"link", "link", true, {"link"}},
     {"anchor", "link", false, {"link"}},
     {"input", "input", true, {"field"}},
-    {"field", "input", true, {"field"}},
-    {"textbox", "input", true, {"field"}},
+    {"field", "input", true, {"field", "editor"}},
+    {"textbox", "input", true, {"field", "editor"}},
     {"select", "select", true, {"dropdown"}},
     {"dropdown", "select", true, {"dropdown"}},
     {"checkbox", "", true, {"checkbox", "switch"}, "input"},
@@ -153,8 +153,8 @@ inline constexpr KindWord kKindWords[] = {
     {"radio button", "", false, {"radio"}, "input"},
     {"switch", "", false, {"switch", "checkbox"}},
     {"toggle", "", false, {"switch", "checkbox"}},
-    {"text box", "", false, {"field"}},
-    {"text field", "", false, {"field"}},
+    {"text box", "", false, {"field", "editor"}},
+    {"text field", "", false, {"field", "editor"}},
     {"textarea", "", true, {"field"}},
     {"box", "", true, {"field", "checkbox"}},
     {"drop-down", "", false, {"dropdown"}},
@@ -166,6 +166,12 @@ inline constexpr KindWord kKindWords[] = {
     {"picture", "", false, {"image"}},
     {"option", "", false, {"option"}},
     {"menu item", "", false, {"menu item"}},
+    {"item", "", false, {"menu item", "option"}},
+    {"slider", "", false, {"slider"}},
+    {"editor", "", false, {"editor"}},
+    {"column header", "", false, {"column header"}},
+    {"row", "", false, {"row"}},
+    {"dialog", "", false, {"dialog"}},
     {"area", "", true, {}},
     {"control", "", true, {}},
     {"widget", "", true, {}},
@@ -211,6 +217,11 @@ inline constexpr Role kRoles[] = {
     {"menuitem", "menu item", false, false, true},
     {"option", "option", false, false, true},
     {"img", "image", false, false, false},
+    {"slider", "slider", false, false, false},
+    {"columnheader", "column header", false, false, false},
+    {"row", "row", false, false, false},
+    {"dialog", "dialog", false, false, false},
+    {"alertdialog", "dialog", false, false, false},
 };
 
 constexpr const Role* role_named(std::string_view role) {
@@ -218,6 +229,27 @@ constexpr const Role* role_named(std::string_view role) {
         if (r.role == role) return &r;
     return nullptr;
 }
+
+// ---- Glyphs -------------------------------------------------------------------
+
+// The agent's addition: icon-only controls as a person names them. A step
+// says "the x next to Garden" or "the ⋯ button"; the control shows a glyph,
+// or shows an icon and carries an accessible name that opens with a word of
+// its purpose ("Close", "Add child page", "More options for …"). Each
+// field is a list of words separated by single spaces.
+struct Glyph {
+    std::string_view said;   // what a step may call the control
+    std::string_view shown;  // the glyphs the control may show as its text
+    std::string_view words;  // the first words of its accessible name
+};
+
+inline constexpr Glyph kGlyphs[] = {
+    {"× x close", "× ✕ ✖ ⨯ x", "close dismiss clear"},
+    {"+ plus add", "+ ＋ ➕", "add new create plus"},
+    {"− minus", "− - – ➖", "minus subtract decrease"},
+    {"⋮ ⋯ … more menu", "⋮ ⋯ … ...", "more actions options menu"},
+    {"✎ ✏ edit pencil", "✎ ✏ 🖉", "edit rename"},
+};
 
 // ---- Lists a layer reads -----------------------------------------------------
 

@@ -1,0 +1,101 @@
+// What a person sees of one document beyond the page read, in one call:
+//
+// - `values`: what each field shows as its value: a list's selected
+//   options (their labels, never the text of every option), a text field's
+//   or text area's value, as [path, value]. Fields whose value is no text a
+//   person reads (hidden, password, check boxes, buttons, files, ranges)
+//   are left out.
+// - `controls`: the controls the page reader's selector (`READ`) does not
+//   take that a person uses: editable content (a rich-text or code editor,
+//   the outermost editable element only), sliders and column headers drawn
+//   by a component library, as records the reader would write.
+// - `popups`: the paths of the open popups (menus, list boxes, tooltips
+//   holding menus, dialogs) drawn on screen, which a person looks at first.
+//
+// Paths are the element paths the page reader records: from the root
+// element down, restarting at a shadow root's top element. Each root in
+// document order (the document, then its open shadow roots). On the
+// captured built-ins.
+(READ) => {
+  const B = window.__tarnwickBuiltins;
+  const tag = el => B.toLowerCase(B.tagName(el));
+  const UNREAD = ' hidden password checkbox radio submit button reset image file range color ';
+
+  // Element paths, each parent's children numbered once.
+  const paths = new B.Map();
+  function pathOf(el) {
+    const known = B.mapGet(paths, el);
+    if (known !== undefined) return known;
+    const parent = B.parentNode(el);
+    const above = parent && B.nodeType(parent) === 1 ? pathOf(parent) : '';
+    const counts = B.createObject(null);
+    for (let c = parent ? B.firstElementChild(parent) : el; c; c = parent ? B.nextElementSibling(c) : null) {
+      const t = tag(c);
+      counts[t] = (counts[t] || 0) + 1;
+      B.mapSet(paths, c, above + '/' + t + '[' + counts[t] + ']');
+    }
+    return B.mapGet(paths, el);
+  }
+
+  function shown(el) {
+    const t = tag(el);
+    if (t === 'select') {
+      const chosen = B.selectedOptions(el);
+      let text = '';
+      for (let i = 0, n = B.collectionLength(chosen); i < n; i++) text += (i ? ', ' : '') + B.optionLabel(chosen[i]);
+      return text;
+    }
+    if (t === 'textarea') return B.textareaValue(el);
+    const type = B.toLowerCase(B.getAttribute(el, 'type') || 'text');
+    return B.indexOf(UNREAD, ' ' + type + ' ') >= 0 ? null : B.inputValue(el);
+  }
+
+  const visibility = B.createObject(null);
+  visibility.visibilityProperty = true;
+  const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"]';
+  const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow', 'contenteditable'];
+  function record(el) {
+    const r = B.getBoundingClientRect(el);
+    const box = { x: B.rect_x(r), y: B.rect_y(r), width: B.rect_width(r), height: B.rect_height(r) };
+    const attributes = B.createObject(null);
+    for (let i = 0; i < CAPTURED.length; i++) {
+      const value = B.getAttribute(el, CAPTURED[i]);
+      if (value !== null) attributes[CAPTURED[i]] = value;
+    }
+    let text = '';
+    try { text = B.trim(B.innerText(el) || ''); } catch (e) { text = ''; }
+    const shown = B.checkVisibility(el, visibility) && box.width > 0 && box.height > 0;
+    const out = { tag: tag(el), text: B.slice(text, 0, 400), attributes, bounding_box: box, is_visible: shown,
+      is_enabled: B.getAttribute(el, 'aria-disabled') !== 'true', xpath: pathOf(el) };
+    if (B.isContentEditable(el)) out.is_editable_field = true;
+    return out;
+  }
+
+  const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
+  const values = [], controls = [], popups = [];
+  const roots = [document];
+  for (let r = 0; r < roots.length; r++) {
+    const all = B.querySelectorAll(roots[r], '*');
+    for (let i = 0, n = B.nodeListLength(all); i < n; i++) {
+      const shadow = B.shadowRoot(all[i]);
+      if (shadow) roots[roots.length] = shadow;
+    }
+    const fields = B.querySelectorAll(roots[r], 'select, input, textarea');
+    for (let i = 0, n = B.nodeListLength(fields); i < n; i++) {
+      const value = shown(fields[i]);
+      if (value !== null) values[values.length] = [pathOf(fields[i]), value];
+    }
+    const open = B.querySelectorAll(roots[r], POPUPS);
+    for (let i = 0, n = B.nodeListLength(open); i < n; i++)
+      if (B.checkVisibility(open[i], visibility)) popups[popups.length] = pathOf(open[i]);
+    const found = B.querySelectorAll(roots[r], CONTROLS);
+    for (let i = 0, n = B.nodeListLength(found); i < n; i++) {
+      const el = found[i];
+      if (B.matches(el, READ)) continue;
+      const parent = B.parentElement(el);
+      if (parent && B.isContentEditable(parent)) continue;  // inside an editor counted already
+      controls[controls.length] = record(el);
+    }
+  }
+  return { values, controls, popups };
+}

@@ -1,0 +1,169 @@
+"""The page read as a person sees it, from one page script a frame
+(seen.js): fields by the value they show, for checks; and for element
+steps, the controls the page read does not take (an editor, a slider drawn
+by a component library).
+
+A check sees every field by the value it shows.
+
+The page read keeps a list's text as the text of all its options, and the
+text of a cell that holds the list likewise; a text field's value is in no
+text element at all. A person reads neither way: a list shows its selected
+option, a text field or text area shows what it holds. A check compares
+with what a person reads, so before it looks, each field's record takes
+the value the field shows now (one page script a frame: a value typed since
+the read counts), a text around a list reads the chosen option in place of
+all of them, and every text field that holds a value shows it as a text of
+its own, where the field is drawn ("the text next to Title" is the title in
+its input box; "verify Crash on save is present" finds it there). Texts
+kept for screen readers only are not seen, an empty field's placeholder is
+a label a check may start from, and a required field's label is read
+without its asterisk.
+"""
+
+from __future__ import annotations
+
+from typing import Any, cast
+
+from playwright.sync_api import Error
+
+from tarnwick.agent.reading import PageRead, Record
+from tarnwick.agent.scripts import page_script
+from tarnwick.engine.browser.pagereader import INTERACTABLE_SELECTOR
+from tarnwick.records import ElementDescriptor, TextElement
+
+_Key = tuple[int | None, str]  # (the record's frame, its element path)
+
+
+def as_shown(read: PageRead, page: Any) -> PageRead:
+    values = _shown_values(read, page)
+    elements: list[ElementDescriptor] = []
+    fields: list[tuple[Record, str]] = []  # (field as read, the value it shows)
+    for record in read.elements:
+        value = values.get(_key(record))
+        if value is None or record.get("tag") not in ("select", "input", "textarea"):
+            elements.append(record)
+            continue
+        elements.append(cast(ElementDescriptor, {**record, "text": value}))
+        fields.append((record, value))
+    texts = [_as_read(_with_values_shown(text, fields)) for text in read.texts if not _visually_hidden(text)]
+    texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
+    texts += [_placeholder_as_text(record) for record, value in fields if _placeholder_shown(record, value)]
+    return PageRead(elements, texts, read.frames)
+
+
+def with_controls(read: PageRead, page: Any) -> PageRead:
+    """The read and the controls it does not take, for element steps; the
+    elements inside an open popup are marked `_in_popup`."""
+    controls: list[ElementDescriptor] = []
+    popups: set[_Key] = set()
+    for key, frame in _frames(read, page):
+        seen = _look(frame)
+        for record in seen["controls"]:
+            if key is not None:
+                record["_frame"] = key
+            controls.append(record)
+        popups |= {(key, path) for path in seen["popups"]}
+    if not controls and not popups:
+        return read
+    elements = [_marked(r, popups) for r in [*read.elements, *controls]]
+    return PageRead(elements, read.texts, read.frames)
+
+
+def _marked(record: ElementDescriptor, popups: set[_Key]) -> ElementDescriptor:
+    frame, path = _key(record)
+    if not any(frame == f and path.startswith(p + "/") for f, p in popups):
+        return record
+    return cast(ElementDescriptor, {**record, "_in_popup": True})
+
+
+def _key(record: Record) -> _Key:
+    return record.get("_frame"), str(record.get("xpath") or "")
+
+
+def _frames(read: PageRead, page: Any) -> list[tuple[int | None, Any]]:
+    """Each frame with the key its records carry (None: the main one)."""
+    frames = read.frames or [page.main_frame]
+    return [(index if frame.parent_frame is not None else None, frame) for index, frame in enumerate(frames)]
+
+
+def _look(frame: Any) -> dict[str, Any]:
+    try:
+        return dict(frame.evaluate(page_script("seen"), INTERACTABLE_SELECTOR))
+    except Error:  # a frame gone since the read: it shows nothing now
+        return {"values": [], "controls": [], "popups": []}
+
+
+def _shown_values(read: PageRead, page: Any) -> dict[_Key, str]:
+    values: dict[_Key, str] = {}
+    for key, frame in _frames(read, page):
+        for path, value in _look(frame)["values"]:
+            values.setdefault((key, path), value)
+    return values
+
+
+def _squeezed(text: Any) -> str:
+    return " ".join(str(text or "").split())
+
+
+def _with_values_shown(text: TextElement, fields: list[tuple[Record, str]]) -> TextElement:
+    """The text of an element that holds lists, with each list's options
+    replaced by the option it shows."""
+    path = str(text.get("xpath") or "") + "/"
+    inside = [
+        (record, value) for record, value in fields
+        if record.get("tag") == "select" and record.get("_frame") == text.get("_frame")
+        and str(record.get("xpath") or "").startswith(path)
+    ]
+    if not inside:
+        return text
+    shown = _squeezed(text.get("text"))
+    for record, value in inside:
+        options = _squeezed(record.get("text"))
+        if options:
+            shown = shown.replace(options, value, 1)
+    return cast(TextElement, {**text, "text": shown})
+
+
+def _visually_hidden(record: Record) -> bool:
+    """A text kept for screen readers only, clipped to a pixel or none
+    ("Current page status:" before a status badge): no one sees it."""
+    box = record.get("bounding_box") or {}
+    return bool(box) and (box.get("width", 0) <= 1 or box.get("height", 0) <= 1)
+
+
+def _as_read(text: TextElement) -> TextElement:
+    """A label as a person reads it: the asterisk that marks a required
+    field is no part of its name ("Slug*" is the label Slug)."""
+    said = str(text.get("text") or "")
+    if not said.endswith("*") or not said.rstrip("*").strip():
+        return text
+    return cast(TextElement, {**text, "text": said.rstrip("*").rstrip()})
+
+
+def _placeholder_shown(record: Record, value: str) -> bool:
+    return not value and bool(record.get("is_visible")) and bool((record.get("attributes") or {}).get("placeholder"))
+
+
+def _placeholder_as_text(record: Record) -> TextElement:
+    """An empty field's placeholder, as a text a check may start from ("the
+    text right of Email address"); kept under the field's own tag, so that
+    it is never read as a value (it is a hint, not what the field holds)."""
+    placeholder = str((record.get("attributes") or {}).get("placeholder"))
+    return cast(TextElement, {**_value_as_text(record, placeholder), "tag": record.get("tag")})
+
+
+def _reads_as_text(record: Record, value: str) -> bool:
+    return record.get("tag") != "select" and bool(value.strip()) and bool(record.get("is_visible"))
+
+
+def _value_as_text(record: Record, value: str) -> TextElement:
+    # A text of its own, as the checks take texts: an inline run where the
+    # field is drawn.
+    shown: dict[str, Any] = {
+        "tag": "span", "text": value, "has_direct_text": True,
+        "attributes": record.get("attributes") or {}, "bounding_box": record.get("bounding_box"),
+        "is_visible": True, "is_enabled": record.get("is_enabled", True), "xpath": record.get("xpath"),
+    }
+    if "_frame" in record:
+        shown["_frame"] = record["_frame"]
+    return cast(TextElement, shown)

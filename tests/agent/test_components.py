@@ -1,0 +1,59 @@
+"""Controls of component-library pages as a person names them
+(components.html): icon-only buttons by their glyph, kinds by the roles the
+browser computes, the control behind a wrapper, a switch whose input is
+drawn over by its own box, a page's only dropdown or editor."""
+
+import pytest
+
+from agent_app import result_text
+
+
+@pytest.mark.parametrize(
+    "step, result",
+    [
+        # Icon-only controls: by the glyph they show, or by the purpose
+        # their accessible name opens with; in the row of their anchor.
+        ("click the x next to Orchard", "close Orchard"),
+        ("click the ⋯ button next to Garden", "more Garden"),
+        ("click the more button next to Orchard", "more Orchard"),
+        ("click the plus button next to Home", "add child"),
+        ("click the second ×", "close Orchard"),
+        # A tab is not a button, nor a button a tab.
+        ("click New entry button", "button New entry"),
+        ("click New entry tab", "tab New entry"),
+        # A button inside a clickable card is what a person clicks.
+        ("click Publish", "publish"),
+        # A switch whose input lies under its drawn track.
+        ("click the switch next to Show the banner", "banner true"),
+        ("click Show the banner switch", "banner true"),
+        # The header of a column that sorts by it.
+        ("click Title column header", "sort title"),
+    ],
+)
+def test_a_control_is_found_as_a_person_names_it(open_agent, step, result):
+    agent = open_agent("components.html", timeout=5)
+    agent.run(step)
+    assert result_text(agent) == result
+
+
+def test_a_wrapper_gives_way_to_its_field(open_agent):
+    agent = open_agent("components.html", timeout=5)
+    agent.run("type Pip into Nickname")
+    assert agent.page.input_value("#nick") == "Pip"
+    assert agent.explain("type Pip into Nickname")["element"]["tag"] == "input"
+
+
+def test_a_kind_alone_means_the_one_such_element(open_agent):
+    agent = open_agent("components.html", timeout=5)
+    agent.run("select Oldest from the dropdown")
+    assert agent.page.input_value("select") == "Oldest"
+    agent.run("type Leaves make good compost. into the editor")
+    assert agent.page.inner_text("#body") == "Leaves make good compost."
+    said = agent.explain("click the button")
+    assert said["element"] is None and "say which" in said["reason"]
+
+
+def test_text_kept_for_screen_readers_is_not_what_a_person_reads(open_agent):
+    agent = open_agent("components.html", timeout=5)
+    agent.run("verify text below Status is LIVE")
+    assert agent.explain("extract text below Status")["extracted"] == "LIVE"
