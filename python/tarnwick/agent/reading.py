@@ -11,7 +11,9 @@ check per frame tells whether anything that can change a read happened
 since — the agent's own actions included: the watcher counts a hover, focus
 or typed value as a change when the page's style rules react to it. A frame
 that changed is read again together with the frames inside it; the others
-keep their records.
+keep their records. A frame that only scrolled (as an action scrolls its
+element into view) keeps its records with their boxes moved, unless
+something in it is pinned in place.
 """
 
 from __future__ import annotations
@@ -32,6 +34,7 @@ from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElemen
 Record = Element  # an ElementDescriptor or a TextElement
 
 _CHECK = "() => { const check = window.__tarnwickWatch; return check ? check() : null; }"
+_PINNED = "() => { const check = window.__tarnwickWatch; return check ? check('pinned') : null; }"
 
 
 class ReadInterrupted(Exception):
@@ -102,12 +105,16 @@ class PageReader:
                 reads.append(self._read_frame(frame, None))
                 continue
             state = self._check(frame)
-            if parent in changed or last is None or state is None or last.state != state or not _settled(state):
+            if parent in changed or last is None or state is None or not _settled(state):
                 changed.add(frame)
                 reads.append(self._read_frame(frame, state))
-            else:
+            elif last.state == state:
                 self.reused += 1
                 reads.append(last)
+            else:
+                changed.add(frame)
+                scrolled = self._scrolled(last, state)
+                reads.append(self._read_frame(frame, state) if scrolled is None else scrolled)
         if not changed and self._last_read is not None and self._last_read.frames == frames:
             return self._last_read  # with the matrix it may have built already
         self._last = {r.frame: r for r in reads}
@@ -128,6 +135,28 @@ class PageReader:
             if frame.is_detached() or _replaced(e):
                 raise ReadInterrupted(str(e)) from None
             return None
+
+    def _scrolled(self, last: _FrameRead, state: list) -> _FrameRead | None:
+        """The last read of a frame whose document only scrolled since, its
+        boxes moved by the scroll; None when more changed, the scroll is not
+        by whole pixels, or something on the page is pinned (fixed, sticky)
+        and does not move with it."""
+        before = last.state
+        assert before is not None
+        dx, dy = before[2] - state[2], before[3] - state[3]
+        if before[:2] + before[4:] != state[:2] + state[4:] or dx % 1 or dy % 1:
+            return None
+        try:
+            if last.frame.evaluate(_PINNED) is not False:
+                return None
+        except Error:
+            return None
+        try:
+            moved = _moved(last.elements, dx, dy), _moved(last.texts, dx, dy)
+        except _Inexact:
+            return None
+        self.reused += 1
+        return _FrameRead(last.frame, state, *moved)
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
         try:
@@ -214,6 +243,27 @@ class _OneCall:
 
     def __getattr__(self, name: str) -> object:
         return getattr(self._frame, name)
+
+
+class _Inexact(Exception):
+    """A box that a scroll would not move by exactly the scroll distance."""
+
+
+def _moved(records: list, dx: float, dy: float) -> list:
+    """Copies of the records with their boxes moved by (dx, dy); the
+    records themselves stay as they are, for whoever holds them. Layout
+    places boxes in 64ths of a pixel, which a whole-pixel scroll moves
+    exactly; a box off that grid (a transform) is re-measured instead."""
+    out = []
+    for record in records:
+        box = record.get("bounding_box")
+        if box:
+            x, y = box["x"], box["y"]
+            if (x * 64) % 1 or (y * 64) % 1:
+                raise _Inexact
+            record = {**record, "bounding_box": {**box, "x": x + dx, "y": y + dy}}
+        out.append(record)
+    return out
 
 
 def _settled(state: list) -> bool:
