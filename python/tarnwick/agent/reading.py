@@ -255,14 +255,19 @@ def _moved(records: list, dx: float, dy: float) -> list:
     places boxes in 64ths of a pixel, which a whole-pixel scroll moves
     exactly; a box off that grid (a transform) is re-measured instead."""
     out = []
+    keep = out.append
     for record in records:
         box = record.get("bounding_box")
         if box:
-            x, y = box["x"], box["y"]
+            x = box["x"]
+            y = box["y"]
             if (x * 64) % 1 or (y * 64) % 1:
                 raise _Inexact
-            record = {**record, "bounding_box": {**box, "x": x + dx, "y": y + dy}}
-        out.append(record)
+            record = record.copy()  # copy() and stores: several times faster than {**record, ...}
+            record["bounding_box"] = box = box.copy()
+            box["x"] = x + dx
+            box["y"] = y + dy
+        keep(record)
     return out
 
 
