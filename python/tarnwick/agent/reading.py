@@ -20,7 +20,7 @@ from __future__ import annotations
 
 import contextlib
 from dataclasses import dataclass, field
-from typing import cast
+from typing import TypeVar, cast
 
 from playwright.sync_api import Error, Frame, Page
 
@@ -143,8 +143,8 @@ class PageReader:
         and does not move with it."""
         before = last.state
         assert before is not None
-        dx, dy = before[2] - state[2], before[3] - state[3]
-        if before[:2] + before[4:] != state[:2] + state[4:] or dx % 1 or dy % 1:
+        dx, dy = before[_SCROLL_X] - state[_SCROLL_X], before[_SCROLL_Y] - state[_SCROLL_Y]
+        if _unscrolled(before) != _unscrolled(state) or dx % 1 or dy % 1:
             return None
         try:
             if last.frame.evaluate(_PINNED) is not False:
@@ -245,16 +245,28 @@ class _OneCall:
         return getattr(self._frame, name)
 
 
+# The watcher's state: [token, version, scrollX, scrollY, page scrolls,
+# viewport width and height, loading state, fonts' state, animations running].
+_SCROLL_X, _SCROLL_Y, _PAGE_SCROLLS = 2, 3, 4
+
+
+def _unscrolled(state: list) -> list:
+    return state[:_SCROLL_X] + state[_PAGE_SCROLLS + 1 :]
+
+
 class _Inexact(Exception):
     """A box that a scroll would not move by exactly the scroll distance."""
 
 
-def _moved(records: list, dx: float, dy: float) -> list:
+_R = TypeVar("_R", ElementDescriptor, TextElement)
+
+
+def _moved(records: list[_R], dx: float, dy: float) -> list[_R]:
     """Copies of the records with their boxes moved by (dx, dy); the
     records themselves stay as they are, for whoever holds them. Layout
     places boxes in 64ths of a pixel, which a whole-pixel scroll moves
     exactly; a box off that grid (a transform) is re-measured instead."""
-    out = []
+    out: list[_R] = []
     keep = out.append
     for record in records:
         box = record.get("bounding_box")

@@ -95,9 +95,10 @@
   for (const type of events) document.addEventListener(type, bump, { capture: true, passive: true });
   // A scroll of the page itself moves every box by the same distance except
   // those of pinned elements (see `pinned` below); the check reports its
-  // position, so the agent can move the boxes of its read instead of reading
-  // again. A scroll of any other element is a change.
-  document.addEventListener('scroll', (e) => { if (e.target !== observedDocument) bump(); },
+  // position and counts such scrolls, so the agent can move the boxes of its
+  // read instead of reading again. A scroll of any other element is a change.
+  let pageScrolls = 0;
+  document.addEventListener('scroll', (e) => { if (e.target !== observedDocument) bump(); else pageScrolls++; },
                             { capture: true, passive: true });
   window.addEventListener('resize', bump, { passive: true });
   if (document.fonts) document.fonts.addEventListener('loadingdone', bump);
@@ -290,7 +291,7 @@
       const all = getAnimations.call(document);
       for (let i = 0; i < all.length; i++) if (all[i].playState === 'running') running++;
     }
-    return [token, document === observedDocument ? version : -1, scrollX, scrollY, innerWidth, innerHeight,
+    return [token, document === observedDocument ? version : -1, scrollX, scrollY, pageScrolls, innerWidth, innerHeight,
             document.readyState, document.fonts ? document.fonts.status : 'loaded', running];
   };
   defineProperty(window, KEY, { value: check, configurable: true });
