@@ -142,7 +142,8 @@ class PageReader:
         by whole pixels, or something on the page is pinned (fixed, sticky)
         and does not move with it."""
         before = last.state
-        assert before is not None
+        if before is None:
+            return None
         dx, dy = before[_SCROLL_X] - state[_SCROLL_X], before[_SCROLL_Y] - state[_SCROLL_Y]
         if _unscrolled(before) != _unscrolled(state) or dx % 1 or dy % 1:
             return None
