@@ -20,7 +20,7 @@ from __future__ import annotations
 
 import contextlib
 from dataclasses import dataclass, field
-from typing import TypeVar, cast
+from typing import Iterable, SupportsIndex, TypeVar, cast
 
 from playwright.sync_api import Error, Frame, Page
 
@@ -29,6 +29,7 @@ from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
 from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT, DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
+from tarnwick.engine.strategies.textfinder import _keep_moved
 from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElement
 
 Record = Element  # an ElementDescriptor or a TextElement
@@ -40,6 +41,21 @@ _PINNED = "() => { const check = window.__tarnwickWatch; return check ? check('p
 class ReadInterrupted(Exception):
     """The page changed under the read (a navigation, a document replaced):
     read again rather than trust what came back."""
+
+
+class ReadRecords(list):
+    """A read's records, which nobody changes in place: the engine keeps
+    what it converted of them with the list, so a step resolving on an
+    unchanged read converts nothing. A copy is a plain list."""
+
+    __slots__ = ("_engine_conversions",)
+
+    def __init__(self, records: Iterable = ()):
+        super().__init__(records)
+        self._engine_conversions = None
+
+    def __reduce_ex__(self, protocol: SupportsIndex) -> tuple:
+        return (list, (list(self),))
 
 
 @dataclass
@@ -70,6 +86,7 @@ class _FrameRead:
     state: list | None  # the watcher's answer before the read; None: not reusable
     elements: list[ElementDescriptor]
     texts: list[TextElement]
+    moved: bool = False  # the frame's last read, its boxes moved by a scroll
 
 
 class PageReader:
@@ -118,8 +135,16 @@ class PageReader:
         if not changed and self._last_read is not None and self._last_read.frames == frames:
             return self._last_read  # with the matrix it may have built already
         self._last = {r.frame: r for r in reads}
-        self._last_read = _merge(reads)
-        return self._last_read
+        merged = _merge(reads)
+        last_read = self._last_read
+        if len(reads) == 1 and reads[0].moved and last_read is not None and last_read.frames == frames:
+            # One document, only scrolled since the last read: both reads'
+            # lists are the frame's records in order, the new ones moved
+            # copies of the old, and keep what the old converted.
+            _keep_moved(last_read.elements, merged.elements)
+            _keep_moved(last_read.texts, merged.texts)
+        self._last_read = merged
+        return merged
 
     def _check(self, frame: Frame) -> list | None:
         try:
@@ -157,7 +182,7 @@ class PageReader:
         except _Inexact:
             return None
         self.reused += 1
-        return _FrameRead(last.frame, state, *moved)
+        return _FrameRead(last.frame, state, *moved, moved=True)
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
         try:
@@ -301,4 +326,4 @@ def _merge(reads: list[_FrameRead]) -> PageRead:
                 record["_frame"] = index
         elements += r.elements
         texts += r.texts
-    return PageRead(elements, texts, frames)
+    return PageRead(ReadRecords(elements), ReadRecords(texts), frames)
