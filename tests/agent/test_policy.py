@@ -191,3 +191,27 @@ def test_a_field_label_shared_with_another_kind_does_not_end_the_lookups(on_page
     agent = on_page(CHANGE_LIST)
     agent.run("select Delete selected users from Action")
     assert agent.page.input_value("#action") == "Delete selected users"
+
+
+@pytest.mark.parametrize(
+    "step, message, level",
+    [
+        # A heading or paragraph the read holds as a text answers at once.
+        ('verify "Note for the reader" is present', 'p "Note for the reader" is present', "text"),
+        ('verify "note  FOR the Reader" is visible', 'p "Note for the reader" is visible', "text"),
+        # Part of a text is no name of it: the browser's lookups answer.
+        ('verify "Note for" is present', "the element found by", "accessible"),
+        ('verify "Pay" button is present', 'button "Pay" is present', "text"),
+        # A hidden text is no text of the read: the browser says it is hidden.
+        ('verify "Ships soon" is visible', None, None),
+    ],
+)
+def test_verifying_an_element_that_is_a_plain_text(on_page, step, message, level):
+    agent = on_page("<h2>Shipping</h2><p>Note for the reader</p><button>Pay</button><p hidden>Ships soon</p>",
+                    timeout=0.5)
+    if message is None:
+        with pytest.raises(StepFailed):
+            agent.run(step)
+        return
+    agent.run(step)
+    assert agent.steps[-1]["message"].startswith(message) and agent.steps[-1]["level"] == level

@@ -155,3 +155,50 @@ def test_navigation_gives_a_new_read(page, reader, tmp_path):
     target.write_text("<button>Elsewhere</button>")
     page.goto(target.as_uri())
     assert [e["text"] for e in reader.read().elements] == ["Elsewhere"]
+
+
+SCROLLED = "<style>{style}</style><h2>Orders</h2>{pinned}<p><button>Alpha</button> <span>Total</span></p>" \
+           "<div style='height:1500px'></div><p><a href=#x>Far</a></p>"
+
+
+@pytest.mark.parametrize(
+    "style, pinned, moved",
+    [
+        ("", "", True),
+        ("header { position: fixed; top: 0 }", "<header><button>Menu</button></header>", False),
+        ("header { position: sticky; top: 0 }", "<header><button>Menu</button></header>", False),
+        ("", "<div id=host></div><script>host.attachShadow({mode: 'open'}).innerHTML ="
+             " '<b style=\"position: fixed\">Pinned</b>'</script>", False),
+        ("p { transform: translateY(0.3px) }", "", False),  # boxes off the layout grid
+    ],
+    ids=["nothing pinned", "fixed header", "sticky header", "fixed in a shadow root", "fractional boxes"],
+)
+def test_a_scroll_moves_the_boxes_of_the_read_or_reads_again(page, style, pinned, moved):
+    reader = PageReader(page)
+    page.set_content(SCROLLED.format(style=style, pinned=pinned))
+    first = reader.read()
+    before = reader.reused
+    for y in (400, 0, 900):
+        page.evaluate(f"window.scrollTo(0, {y})")
+        again = reader.read()
+        assert same(again, fresh_read(page))
+    assert (reader.reused - before == 3) is moved
+    # The earlier read stays as it was, for whoever holds it.
+    page.evaluate("window.scrollTo(0, 0)")
+    assert same(first, fresh_read(page))
+
+
+def test_a_scroll_and_a_change_together_read_again(page, reader):
+    reader.read()
+    page.evaluate("window.scrollTo(0, 200); document.getElementById('v').firstChild.data = '$9'")
+    assert same(reader.read(), fresh_read(page))
+
+
+@pytest.mark.parametrize("style, reused", [("", True), ("#x:target { display: none }", False)])
+def test_a_new_location_hash_is_a_change_only_through_target_rules(page, style, reused):
+    reader = PageReader(page)
+    page.set_content(f"<style>{style}</style><a href=#x>Go</a><p id=x>Target</p>")
+    first = reader.read()
+    page.evaluate("() => new Promise(done => { addEventListener('hashchange', done); location.hash = '#x'; })")
+    assert (reader.read() is first) is reused
+    assert same(reader.read(), fresh_read(page))

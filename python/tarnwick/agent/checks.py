@@ -27,7 +27,7 @@ from dataclasses import dataclass, field
 from typing import Any
 
 from tarnwick.agent.accessible import (
-    QUOTE_GROUPS, in_quotes_of, label_in_page, state_by_accessible_name, visible_text_count,
+    QUOTE_GROUPS, in_quotes_of, label_in_page, name_pattern, state_by_accessible_name, visible_text_count,
 )
 from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
@@ -69,7 +69,7 @@ def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: 
         return _spatial(instruction, result, read.elements, texts)
     if action == "extract_text_spatial":
         return _extract_beside(instruction, result, read.elements, texts)
-    return _element_state(intent, result, page)
+    return _element_state(intent, result, texts, page)
 
 
 def _with_anchor_from_page(
@@ -119,7 +119,7 @@ def _text_state(instruction: ParsedInstruction, result: ResolutionResult, page: 
     return Outcome(False, None, f"no text contains {_quoted(target)}")
 
 
-def _element_state(intent: Intent, result: ResolutionResult, page: Any) -> Outcome:
+def _element_state(intent: Intent, result: ResolutionResult, texts: list[TextElement], page: Any) -> Outcome:
     action = intent.action
     best: Record | None = result["element"]
     if result["resolved"] and best is not None:
@@ -129,6 +129,12 @@ def _element_state(intent: Intent, result: ResolutionResult, page: Any) -> Outco
         best = next((c for c in candidates if c.get("is_visible")), best)
         visible, enabled = bool(best.get("is_visible")), bool(best.get("is_enabled"))
         level, name = TEXT, describe(best)
+    elif (shown := _shown_as_text(intent, texts)) is not None:
+        # A plain text the read holds (a heading, a paragraph) is an element
+        # a person sees: present and visible without asking the browser.
+        best, candidates = shown, []
+        visible, enabled = True, True
+        level, name = TEXT, describe(shown)
     else:
         seen = state_by_accessible_name(page, intent)
         if seen is None:
@@ -144,6 +150,16 @@ def _element_state(intent: Intent, result: ResolutionResult, page: Any) -> Outco
     }
     passed, state = verdict[action]
     return Outcome(passed, level, f"{name} {state}", best, candidates)
+
+
+def _shown_as_text(intent: Intent, texts: list[TextElement]) -> TextElement | None:
+    """For "verify X is present / visible" with no kind word: the first
+    visible text of the read that is X as a whole (as the browser's whole-name
+    lookups compare), else None."""
+    if intent.kinds or intent.action not in ("verify_present", "verify_visible") or not intent.name.strip():
+        return None
+    whole = name_pattern(intent.name, whole=True)
+    return next((t for t in texts if t.get("is_visible") and whole.match(str(t.get("text") or ""))), None)
 
 
 def _spatial(

@@ -11,14 +11,16 @@ check per frame tells whether anything that can change a read happened
 since — the agent's own actions included: the watcher counts a hover, focus
 or typed value as a change when the page's style rules react to it. A frame
 that changed is read again together with the frames inside it; the others
-keep their records.
+keep their records. A frame that only scrolled (as an action scrolls its
+element into view) keeps its records with their boxes moved, unless
+something in it is pinned in place.
 """
 
 from __future__ import annotations
 
 import contextlib
 from dataclasses import dataclass, field
-from typing import cast
+from typing import Iterable, SupportsIndex, TypeVar, cast
 
 from playwright.sync_api import Error, Frame, Page
 
@@ -27,16 +29,33 @@ from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
 from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT, DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
+from tarnwick.engine.strategies.textfinder import _keep_moved
 from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElement
 
 Record = Element  # an ElementDescriptor or a TextElement
 
 _CHECK = "() => { const check = window.__tarnwickWatch; return check ? check() : null; }"
+_PINNED = "() => { const check = window.__tarnwickWatch; return check ? check('pinned') : null; }"
 
 
 class ReadInterrupted(Exception):
     """The page changed under the read (a navigation, a document replaced):
     read again rather than trust what came back."""
+
+
+class ReadRecords(list):
+    """A read's records, which nobody changes in place: the engine keeps
+    what it converted of them with the list, so a step resolving on an
+    unchanged read converts nothing. A copy is a plain list."""
+
+    __slots__ = ("_engine_conversions",)
+
+    def __init__(self, records: Iterable = ()):
+        super().__init__(records)
+        self._engine_conversions = None
+
+    def __reduce_ex__(self, protocol: SupportsIndex) -> tuple:
+        return (list, (list(self),))
 
 
 @dataclass
@@ -67,6 +86,7 @@ class _FrameRead:
     state: list | None  # the watcher's answer before the read; None: not reusable
     elements: list[ElementDescriptor]
     texts: list[TextElement]
+    moved: bool = False  # the frame's last read, its boxes moved by a scroll
 
 
 class PageReader:
@@ -102,17 +122,29 @@ class PageReader:
                 reads.append(self._read_frame(frame, None))
                 continue
             state = self._check(frame)
-            if parent in changed or last is None or state is None or last.state != state or not _settled(state):
+            if parent in changed or last is None or state is None or not _settled(state):
                 changed.add(frame)
                 reads.append(self._read_frame(frame, state))
-            else:
+            elif last.state == state:
                 self.reused += 1
                 reads.append(last)
+            else:
+                changed.add(frame)
+                scrolled = self._scrolled(last, state)
+                reads.append(self._read_frame(frame, state) if scrolled is None else scrolled)
         if not changed and self._last_read is not None and self._last_read.frames == frames:
             return self._last_read  # with the matrix it may have built already
         self._last = {r.frame: r for r in reads}
-        self._last_read = _merge(reads)
-        return self._last_read
+        merged = _merge(reads)
+        last_read = self._last_read
+        if len(reads) == 1 and reads[0].moved and last_read is not None and last_read.frames == frames:
+            # One document, only scrolled since the last read: both reads'
+            # lists are the frame's records in order, the new ones moved
+            # copies of the old, and keep what the old converted.
+            _keep_moved(last_read.elements, merged.elements)
+            _keep_moved(last_read.texts, merged.texts)
+        self._last_read = merged
+        return merged
 
     def _check(self, frame: Frame) -> list | None:
         try:
@@ -128,6 +160,29 @@ class PageReader:
             if frame.is_detached() or _replaced(e):
                 raise ReadInterrupted(str(e)) from None
             return None
+
+    def _scrolled(self, last: _FrameRead, state: list) -> _FrameRead | None:
+        """The last read of a frame whose document only scrolled since, its
+        boxes moved by the scroll; None when more changed, the scroll is not
+        by whole pixels, or something on the page is pinned (fixed, sticky)
+        and does not move with it."""
+        before = last.state
+        if before is None:
+            return None
+        dx, dy = before[_SCROLL_X] - state[_SCROLL_X], before[_SCROLL_Y] - state[_SCROLL_Y]
+        if _unscrolled(before) != _unscrolled(state) or dx % 1 or dy % 1:
+            return None
+        try:
+            if last.frame.evaluate(_PINNED) is not False:
+                return None
+        except Error:
+            return None
+        try:
+            moved = _moved(last.elements, dx, dy), _moved(last.texts, dx, dy)
+        except _Inexact:
+            return None
+        self.reused += 1
+        return _FrameRead(last.frame, state, *moved, moved=True)
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
         try:
@@ -216,6 +271,44 @@ class _OneCall:
         return getattr(self._frame, name)
 
 
+# The watcher's state: [token, version, scrollX, scrollY, page scrolls,
+# viewport width and height, loading state, fonts' state, animations running].
+_SCROLL_X, _SCROLL_Y, _PAGE_SCROLLS = 2, 3, 4
+
+
+def _unscrolled(state: list) -> list:
+    return state[:_SCROLL_X] + state[_PAGE_SCROLLS + 1 :]
+
+
+class _Inexact(Exception):
+    """A box that a scroll would not move by exactly the scroll distance."""
+
+
+_R = TypeVar("_R", ElementDescriptor, TextElement)
+
+
+def _moved(records: list[_R], dx: float, dy: float) -> list[_R]:
+    """Copies of the records with their boxes moved by (dx, dy); the
+    records themselves stay as they are, for whoever holds them. Layout
+    places boxes in 64ths of a pixel, which a whole-pixel scroll moves
+    exactly; a box off that grid (a transform) is re-measured instead."""
+    out: list[_R] = []
+    keep = out.append
+    for record in records:
+        box = record.get("bounding_box")
+        if box:
+            x = box["x"]
+            y = box["y"]
+            if (x * 64) % 1 or (y * 64) % 1:
+                raise _Inexact
+            record = record.copy()  # copy() and stores: several times faster than {**record, ...}
+            record["bounding_box"] = box = box.copy()
+            box["x"] = x + dx
+            box["y"] = y + dy
+        keep(record)
+    return out
+
+
 def _settled(state: list) -> bool:
     """A document still loading, with fonts still loading or animations
     running may change without a mutation: never reuse its read."""
@@ -233,4 +326,4 @@ def _merge(reads: list[_FrameRead]) -> PageRead:
                 record["_frame"] = index
         elements += r.elements
         texts += r.texts
-    return PageRead(elements, texts, frames)
+    return PageRead(ReadRecords(elements), ReadRecords(texts), frames)

@@ -17,10 +17,13 @@
 #include "tarnwick/textfinder/matching.hpp"
 #include "tarnwick/textfinder/tables.hpp"
 
+#include "kept.hpp"
+
 namespace nb = nanobind;
 namespace py = tarnwick::py;
 using namespace tarnwick;
 using namespace tarnwick::textfinder;
+namespace kept = tarnwick::textfinder::kept;
 
 namespace {
 
@@ -83,7 +86,8 @@ Value record_value(PyObject* record, const char* sequence, std::size_t index,
     return Value(std::move(map));
 }
 
-// A list or tuple of record dicts from Python, converted on first use.
+// A list or tuple of record dicts from Python, converted on first use, or
+// taken from what a read's list kept of an earlier call.
 class PyRecords {
   public:
     PyRecords(nb::handle sequence, const char* name, bool optional = false,
@@ -96,13 +100,18 @@ class PyRecords {
     }
 
     std::span<const Value> load() {
-        if (!loaded_) {
-            values_.reserve(objects_.size());
-            for (std::size_t i = 0; i < objects_.size(); ++i)
-                values_.push_back(record_value(objects_[i], name_, i, keys_));
-            loaded_ = true;
+        if (!converted_) {
+            kept::Conversions* kept = owner_.is_valid() ? kept::of(owner_) : nullptr;
+            converted_ = kept::find(kept, keys_, objects_);
+            if (!converted_) {
+                std::vector<Value> values;
+                values.reserve(objects_.size());
+                for (std::size_t i = 0; i < objects_.size(); ++i)
+                    values.push_back(record_value(objects_[i], name_, i, keys_));
+                converted_ = kept::keep(kept, keys_, objects_, std::move(values));
+            }
         }
-        return values_;
+        return converted_->values;
     }
 
     RecordSet set() {
@@ -117,9 +126,17 @@ class PyRecords {
     nb::object owner_;  // keeps the borrowed items alive for the call
     std::vector<PyObject*> objects_;
     std::vector<const void*> identities_;
-    std::vector<Value> values_;
-    bool loaded_ = false;
+    std::shared_ptr<const kept::Conversion> converted_;
 };
+
+// What `before` kept, for `after`: the same records with new boxes (a read
+// moved by a scroll).
+void keep_moved(nb::handle before, nb::handle after) {
+    kept::Conversions* from = kept::of(before);
+    kept::Conversions* to = kept::of(after);
+    if (from == nullptr || to == nullptr) return;
+    kept::keep_moved(*from, py::items_arg(before, "before"), *to, py::items_arg(after, "after"));
+}
 
 // Records by source, for turning positions back into the caller's objects.
 struct Inputs {
@@ -272,6 +289,10 @@ void register_functions(nb::module_& m) {
                 "list[tarnwick.records.ElementDescriptor]) -> "
                 "list[tarnwick.records.ElementDescriptor]"),
         "The elements an action can act on, or all of them when none qualifies.");
+    m.def("_keep_moved", keep_moved, nb::arg("before"), nb::arg("after"),
+          nb::sig("def _keep_moved(before: list, after: list) -> None"),
+          "Gives a read's list `after`, the records of `before` with their boxes moved, "
+          "what `before` kept of its conversions.");
 }
 
 nb::dict verify_spatial_text(PyDOMStrategy& self, nb::handle target, nb::handle expected,

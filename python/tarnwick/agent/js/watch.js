@@ -4,11 +4,11 @@
 // A change is a DOM mutation (in the document and in every open shadow root,
 // including roots attached later), a style sheet changed through the CSSOM
 // or adopted, a custom element defined, a popover shown or hidden, a scroll
-// of the page or of any element, a resize, an image or font that loaded, a
-// <details> toggled, a new location hash, or an animation or transition
-// starting or ending. The check also reports the scroll position, the
-// viewport, the document's loading state, the fonts' state and the
-// animations still running, which the agent compares too.
+// of any element, a resize, an image or font that loaded, a <details>
+// toggled, or an animation or transition starting or ending. The check also
+// reports the scroll position of the page, the viewport, the document's
+// loading state, the fonts' state and the animations still running, which
+// the agent compares too.
 //
 // Interaction — the pointer over an element, focus, a pressed button, a
 // typed value, a checked box — changes no DOM by itself; it changes a read
@@ -89,12 +89,18 @@
   observe.call(observer, document, options);
   if (document.documentElement) watchShadows(document.documentElement);
 
-  const events = ['scroll', 'load', 'error', 'toggle', 'beforetoggle',
+  const events = ['load', 'error', 'toggle', 'beforetoggle',
                   'animationstart', 'animationend', 'animationcancel',
                   'transitionrun', 'transitionend', 'transitioncancel'];
   for (const type of events) document.addEventListener(type, bump, { capture: true, passive: true });
+  // A scroll of the page itself moves every box by the same distance except
+  // those of pinned elements (see `pinned` below); the check reports its
+  // position and counts such scrolls, so the agent can move the boxes of its
+  // read instead of reading again. A scroll of any other element is a change.
+  let pageScrolls = 0;
+  document.addEventListener('scroll', (e) => { if (e.target !== observedDocument) bump(); else pageScrolls++; },
+                            { capture: true, passive: true });
   window.addEventListener('resize', bump, { passive: true });
-  window.addEventListener('hashchange', bump, { passive: true });
   if (document.fonts) document.fonts.addEventListener('loadingdone', bump);
 
   // Style rules that make interaction change a read. Found again whenever
@@ -144,6 +150,9 @@
   };
   for (const type of ['mouseover', 'mouseout', 'mousedown', 'mouseup', 'focusin', 'focusout', 'input', 'change', 'keyup'])
     document.addEventListener(type, interaction, { capture: true, passive: true });
+  // A new location hash changes a read only through :target rules (its
+  // scroll to the target is a scroll).
+  window.addEventListener('hashchange', interaction, { passive: true });
 
   const attachShadow = Element.prototype.attachShadow;
   Element.prototype.attachShadow = function (init) {
@@ -243,14 +252,46 @@
     return changed;
   };
 
-  const check = () => {
+  // Whether the page's scroll can move a box by anything but the scroll
+  // distance: an element fixed or sticky in place, or one whose contents
+  // show only near the viewport (content-visibility: auto). Looked for once
+  // per version: between two changes the answer stays.
+  const computedStyle = window.getComputedStyle;
+  const propertyOf = CSSStyleDeclaration.prototype.getPropertyValue;
+  let pinnedAt = -1;
+  let pinnedFound = true;
+  const pinnedIn = (root) => {
+    const all = root.nodeType === 11 ? fragmentQuery.call(root, '*') : elementQuery.call(root, '*');
+    for (let i = 0; i < all.length; i++) {
+      const style = computedStyle(all[i]);
+      const position = propertyOf.call(style, 'position');
+      if (position === 'fixed' || position === 'sticky' || propertyOf.call(style, 'content-visibility') === 'auto')
+        return true;
+      const sr = shadowRootOf.call(all[i]);
+      if (sr && pinnedIn(sr)) return true;
+    }
+    return false;
+  };
+  const pinned = () => {
+    if (pinnedAt !== version) {
+      pinnedFound = document.documentElement ? pinnedIn(document.documentElement) ||
+        propertyOf.call(computedStyle(document.documentElement), 'position') === 'fixed' : false;
+      pinnedAt = version;
+    }
+    return pinnedFound;
+  };
+
+  // The state of the document; with `what` 'pinned', whether a scroll of
+  // the page moves boxes unevenly.
+  const check = (what) => {
+    if (what === 'pinned') return heldChanged() ? (bump(), true) : pinned();
     if (heldChanged()) bump();
     let running = 0;
     if (getAnimations) {
       const all = getAnimations.call(document);
       for (let i = 0; i < all.length; i++) if (all[i].playState === 'running') running++;
     }
-    return [token, document === observedDocument ? version : -1, scrollX, scrollY, innerWidth, innerHeight,
+    return [token, document === observedDocument ? version : -1, scrollX, scrollY, pageScrolls, innerWidth, innerHeight,
             document.readyState, document.fonts ? document.fonts.status : 'loaded', running];
   };
   defineProperty(window, KEY, { value: check, configurable: true });

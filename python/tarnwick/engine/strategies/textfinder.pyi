@@ -71,6 +71,11 @@ def _dom_distance(xpath_a: str, xpath_b: str) -> int:
 def _filter_by_action(action: str, elements: list[tarnwick.records.ElementDescriptor]) -> list[tarnwick.records.ElementDescriptor]:
     """The elements an action can act on, or all of them when none qualifies."""
 
+def _keep_moved(before: list, after: list) -> None:
+    """
+    Gives a read's list `after`, the records of `before` with their boxes moved, what `before` kept of its conversions.
+    """
+
 class DOMStrategy:
     """Resolves a parsed instruction against a list of live DOM elements."""
 
