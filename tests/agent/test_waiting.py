@@ -24,10 +24,12 @@ pytestmark = pytest.mark.timed
 )
 def test_steps_wait_for_the_page(open_agent, step, result):
     agent = open_agent("timing.html?delay=700")
+    # The page's timer runs from its navigation: what is left of it when the step starts.
+    left = 0.7 - agent.page.evaluate("performance.now()") / 1000
     started = time.monotonic()
     agent.run(step)
     assert result_text(agent) == result
-    assert 0.6 < time.monotonic() - started < 3
+    assert left - 0.05 < time.monotonic() - started < 3
 
 
 @pytest.mark.parametrize(

@@ -69,6 +69,10 @@ SCENARIOS = [
             Pick("type conv into Filter files by name",
                  means="css=jp-search[placeholder='Filter files by name'] >> css=input",
                  semantic=lambda page: page.get_by_placeholder("Filter files by name")),
+            # The list is filtered a moment after the typing: once convert.py
+            # heads it, notes.md is gone.
+            Pick("verify text below Name is convert.py", reads=True,
+                 semantic=lambda page: page.get_by_role("listitem").first.inner_text().startswith("convert.py")),
             Pick('verify text "convert.py" is visible', reads=True, semantic=shows("convert.py")),
             Pick('verify text "notes.md" is visible', reads=False, semantic=shows("notes.md")),
         ),
