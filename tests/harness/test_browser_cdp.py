@@ -14,9 +14,6 @@ from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 from servers import DevToolsChromium, PageServer
 from traceread import steps_in_trace
 
-# Bounds a step's time: run alone, not beside another worker.
-pytestmark = pytest.mark.timed
-
 pytest_plugins = ["pytester"]
 
 PAY_PAGE = """<title>Till</title>

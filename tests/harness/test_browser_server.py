@@ -15,9 +15,6 @@ from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 from processes import descendants, gone, program
 from servers import BrowserServer, PageServer
 
-# Bounds a step's time: run alone, not beside another worker.
-pytestmark = pytest.mark.timed
-
 pytest_plugins = ["pytester"]
 
 PAY_PAGE = """<title>Till</title>
