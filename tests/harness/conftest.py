@@ -8,6 +8,8 @@ import pytest
 
 import tarnwick
 
+from servers import PageServer
+
 
 @pytest.fixture(autouse=True)
 def _children_import_this_tarnwick(monkeypatch):
@@ -162,3 +164,17 @@ def silent_port():
         s.bind(("127.0.0.1", 0))
         s.listen()
         yield s.getsockname()[1]
+
+
+PAY_PAGE = """<title>Till</title>
+<button onclick="document.getElementById('r').textContent = 'paid'">Pay</button>
+<p id="r"></p>"""
+
+
+@pytest.fixture
+def app(tmp_path):
+    """The address of a page whose Pay button writes "paid" below it."""
+    (tmp_path / "pay.html").write_text(PAY_PAGE)
+    server = PageServer(tmp_path)
+    yield server.url + "pay.html"
+    server.close()

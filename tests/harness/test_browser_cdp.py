@@ -11,23 +11,10 @@ import pytest
 from tarnwick import WebAgent
 from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 
-from servers import DevToolsChromium, PageServer
+from servers import DevToolsChromium
 from traceread import steps_in_trace
 
 pytest_plugins = ["pytester"]
-
-PAY_PAGE = """<title>Till</title>
-<button onclick="document.getElementById('r').textContent = 'paid'">Pay</button>
-<p id="r"></p>"""
-
-
-@pytest.fixture
-def app(tmp_path):
-    (tmp_path / "pay.html").write_text(PAY_PAGE)
-    server = PageServer(tmp_path)
-    yield server.url + "pay.html"
-    server.close()
-
 
 @pytest.fixture
 def devtools_chromium(tmp_path):

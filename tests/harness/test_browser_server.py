@@ -13,22 +13,9 @@ from tarnwick import StepFailed, WebAgent
 from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 
 from processes import descendants, gone, program
-from servers import BrowserServer, PageServer
+from servers import BrowserServer
 
 pytest_plugins = ["pytester"]
-
-PAY_PAGE = """<title>Till</title>
-<button onclick="document.getElementById('r').textContent = 'paid'">Pay</button>
-<p id="r"></p>"""
-
-
-@pytest.fixture
-def app(tmp_path):
-    (tmp_path / "pay.html").write_text(PAY_PAGE)
-    server = PageServer(tmp_path)
-    yield server.url
-    server.close()
-
 
 @pytest.fixture
 def browser_server():
@@ -43,7 +30,7 @@ def chromium_of(server):
 
 
 def test_steps_run_in_the_servers_browser(browser_server, app):
-    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=5)
+    agent = WebAgent(url=app, browser_ws=browser_server.endpoint, timeout=5)
     try:
         agent.run("click Pay")
         agent.run('verify "paid" is present')
@@ -57,7 +44,7 @@ def test_a_suite_under_xdist_shares_one_browser_server(pytester, browser_server,
     pytest.importorskip("xdist")
     # A Chromium launched here cannot start: every page must come from the server.
     monkeypatch.setenv("TARNWICK_CHROMIUM", "/nonexistent/chromium")
-    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app + 'pay.html'!r}\nTIMEOUT = 5\n")
+    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app!r}\nTIMEOUT = 5\n")
     pytester.makepyfile(
         textwrap.dedent(
             """
@@ -107,7 +94,7 @@ def test_a_server_without_a_browser_fails_the_agent_in_time(request, server, exp
 
 
 def test_a_server_that_goes_away_fails_the_step_then_the_next_agent(browser_server, app):
-    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=10)
+    agent = WebAgent(url=app, browser_ws=browser_server.endpoint, timeout=10)
     try:
         agent.run("click Pay")
         browsers = chromium_of(browser_server)
@@ -127,7 +114,7 @@ def test_a_server_that_goes_away_fails_the_step_then_the_next_agent(browser_serv
 def test_a_frozen_server_fails_the_step_and_the_next_agent_in_time(browser_server, app):
     # Time enough for the click on a busy machine; the frozen step is bounded
     # by the same timeout.
-    agent = WebAgent(url=app + "pay.html", browser_ws=browser_server.endpoint, timeout=5)
+    agent = WebAgent(url=app, browser_ws=browser_server.endpoint, timeout=5)
     frozen: list[int] = []
     try:
         agent.run("click Pay")
