@@ -10,6 +10,9 @@ from tarnwick.engine import settings
 
 from processes import busy_machine
 
+# Bounds a step's time: run alone, not beside another worker.
+pytestmark = pytest.mark.timed
+
 
 @pytest.mark.parametrize("mode", ["bulk", "handles"])
 def test_a_looping_page_fails_the_step_in_time(open_agent, app_url, monkeypatch, mode):

@@ -10,6 +10,9 @@ from tarnwick.agent.guard import OVERRUN
 
 from agent_app import result_text
 
+# Bounds a step's time: run alone, not beside another worker.
+pytestmark = pytest.mark.timed
+
 
 @pytest.mark.parametrize(
     "step, result",

@@ -14,6 +14,9 @@ from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 from servers import DevToolsChromium
 from traceread import steps_in_trace
 
+# Bounds a step's time: run alone, not beside another worker.
+pytestmark = pytest.mark.timed
+
 pytest_plugins = ["pytester"]
 
 @pytest.fixture

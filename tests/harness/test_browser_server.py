@@ -15,6 +15,9 @@ from tarnwick.chromium import BrowserServerUnavailable, close_shared_browser
 from processes import descendants, gone, program
 from servers import BrowserServer
 
+# Bounds a step's time: run alone, not beside another worker.
+pytestmark = pytest.mark.timed
+
 pytest_plugins = ["pytester"]
 
 @pytest.fixture
