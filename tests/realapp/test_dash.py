@@ -22,11 +22,11 @@ SCENARIOS = [
     _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
     _fails_today(NARROWING, "class 1: a day of the open calendar is not found"),
     _fails_today(TABLE, "class 3: the sort arrows of a column header have no name"),
-    _fails_today(NEW_ORDER, "class 3: 'the x' takes a text field behind the dialog, not its closing cross"),
+    NEW_ORDER,
 ]
 
 
-@pytest.mark.parametrize("scenario", SCENARIOS)
+@pytest.mark.parametrize("scenario", SCENARIOS, ids=lambda s: s.name)
 def test_scenario(dash_site, scenario):
     agent = WebAgent(url=dash_site.rstrip("/") + scenario.start, timeout=5)
     try:

@@ -72,9 +72,10 @@ def _resolve(
         return named or the_one_of_kind(intent, read)
     if drawn_glyph(intent.name):
         # "the x" is the cross, never a word that happens to hold an x.
+        # Until one shows (a dialog still opening), nothing is found and
+        # the step waits.
         glyph = by_glyph(intent, read, page)
-        if glyph is not None:
-            return glyph
+        return glyph or Choice(None, reason=f'no control shows "{intent.name}"')
     order = (LAYOUT, TEXT) if intent.wants_layout else (TEXT,)
     if intent.wants_layout:
         named = _written_name(intent, instruction, read)
