@@ -147,6 +147,20 @@ def env_with(**extra):
     return env
 
 
+def show_progress(out, shown, started):
+    """Prints the figure lines written since the last call, so that a run
+    of many minutes shows how far it is."""
+    for path in sorted(glob.glob(os.path.join(out, "*.jsonl"))):
+        who = os.path.basename(path)[: -len(".jsonl")]
+        with open(path) as f:
+            lines = f.read().splitlines()
+        for line in lines[shown.get(who, 0):]:
+            s = json.loads(line)
+            print(f"  {time.perf_counter() - started:6.0f} s  {who}: {s['tests']} tests, "
+                  f"{s['rss_mb']:.1f} MB, {s['fds']} fds, {s['chromium']} chromium", flush=True)
+        shown[who] = len(lines)
+
+
 def flat(series, key):
     """(growth per 100 tests after the warm-up, spread after the warm-up)."""
     kept = [s for s in series if s["tests"] >= WARM_UP]
@@ -176,14 +190,24 @@ def soak(name, tests, extra_args, url, work):
     cmd = [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "no:randomly",
            "--tarnwick-url", url, "--tarnwick-report", report, *extra_args]
     started = time.perf_counter()
-    proc = subprocess.run(cmd, cwd=project, env=env_with(TMPDIR=tmp), capture_output=True, text=True)
+    print(f"\n{name}: {tests} tests, figures every {EVERY} as they come", flush=True)
+    with open(os.path.join(work, f"output-{name}.txt"), "w+") as output:
+        proc = subprocess.Popen(cmd, cwd=project, env=env_with(TMPDIR=tmp), stdout=output,
+                                stderr=subprocess.STDOUT, text=True)
+        shown: dict[str, int] = {}
+        while proc.poll() is None:
+            time.sleep(2)
+            show_progress(out, shown, started)
+        show_progress(out, shown, started)
+        output.seek(0)
+        printed = output.read()
     elapsed = time.perf_counter() - started
     print(f"\n{name}: {tests} tests x {STEPS_PER_TEST} steps in {elapsed:.0f} s "
           f"(exit {proc.returncode}; uptime: {os.popen('uptime').read().strip()})")
-    print("  " + (proc.stdout.strip().splitlines() or ["(no output)"])[-1])
+    print("  " + (printed.strip().splitlines() or ["(no output)"])[-1])
     problems = []
     if proc.returncode != 0:
-        problems.append(f"pytest exited {proc.returncode}:\n{proc.stdout[-3000:]}\n{proc.stderr[-2000:]}")
+        problems.append(f"pytest exited {proc.returncode}:\n{printed[-4000:]}")
 
     for path in sorted(glob.glob(os.path.join(out, "*.jsonl"))):
         who = os.path.basename(path)[: -len(".jsonl")]
