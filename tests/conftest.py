@@ -1,6 +1,22 @@
 """Fixtures shared by the test suite."""
 
+import os
+
 import pytest
+
+# Plug-ins installed with the test dependencies (Dash's, Hypothesis's) that
+# no pytest run started by a test is about: importing them is most of the
+# start of such a run, and of each of its xdist workers. Runs in processes
+# of their own inherit the setting (in place of this run's own options);
+# pytester clears it for the runs it starts, so its fixture sets it again.
+NESTED_RUN_OPTIONS = "-p no:dash -p no:hypothesispytest"
+os.environ["PYTEST_ADDOPTS"] = NESTED_RUN_OPTIONS
+
+
+@pytest.fixture
+def pytester(pytester, monkeypatch):
+    monkeypatch.setenv("PYTEST_ADDOPTS", NESTED_RUN_OPTIONS)
+    return pytester
 
 
 @pytest.fixture

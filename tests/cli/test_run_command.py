@@ -50,7 +50,6 @@ def project(tmp_path):
 
 def tarnwick_run(cwd, *args, **env):
     environment = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path), **env)
-    environment.pop("PYTEST_ADDOPTS", None)
     return subprocess.run([sys.executable, "-m", "tarnwick", "run", *args], cwd=cwd,
                           capture_output=True, text=True, env=environment, timeout=120)
 
