@@ -57,3 +57,13 @@ def test_text_kept_for_screen_readers_is_not_what_a_person_reads(open_agent):
     agent = open_agent("components.html", timeout=5)
     agent.run("verify text below Status is LIVE")
     assert agent.explain("extract text below Status")["extracted"] == "LIVE"
+
+
+def test_the_x_is_a_cross_even_before_one_shows(open_agent):
+    # Until the dialog opens, nothing on the page shows a cross: the step
+    # waits for one rather than take a caption that holds an x.
+    agent = open_agent("late_dialog.html", timeout=5)
+    agent.run("click New order")
+    agent.run("click the x")
+    assert result_text(agent) == "closed"
+    assert not agent.page.is_checked("#tax")
