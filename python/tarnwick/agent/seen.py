@@ -54,11 +54,13 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
 
 def with_controls(read: PageRead, page: Any) -> PageRead:
     """The read and the controls it does not take, for element steps; the
-    elements inside an open popup are marked `_in_popup`."""
+    elements inside an open popup are marked `_in_popup`. A one-call read
+    brings both along (reading.py); another read asks the page."""
     controls: list[ElementDescriptor] = []
     popups: set[_Key] = set()
-    for key, frame in _frames(read, page):
-        seen = _look(frame)
+    for index, (key, frame) in enumerate(_frames(read, page)):
+        # What the read brought along, or the page's answer now.
+        seen = (read.seen[index] if index < len(read.seen) else None) or _look(frame)
         for record in seen["controls"]:
             if key is not None:
                 record["_frame"] = key
