@@ -5,6 +5,7 @@ read, record for record."""
 import pytest
 
 from tarnwick.agent.reading import PageReader
+from tarnwick.agent.seen import _look
 
 PAGE = """
 <style>
@@ -21,6 +22,7 @@ PAGE = """
 <div id=scroller><p>one</p><p>two</p><p>three</p><button>Deep</button></div>
 <details id=d><summary>More</summary><button>Hidden inside</button></details>
 <div id=host></div><div id=late></div>
+<div contenteditable id=notes>Notes</div><ul role=menu id=menu><li><button>Open</button></li></ul>
 <iframe id=f srcdoc="<button>In frame</button><p id=fp>Frame text</p>"></iframe>
 <div style="height:1500px"></div>
 <script>
@@ -38,6 +40,8 @@ CHANGES = {
     "page scroll": "window.scrollTo(0, 300)",
     "element scroll": "document.getElementById('scroller').scrollTop = 40",
     "details opened": "document.getElementById('d').open = true",
+    "editor removed": "document.getElementById('notes').remove()",
+    "popup hidden": "document.getElementById('menu').style.display = 'none'",
     "shadow dom": "document.getElementById('host').shadowRoot.querySelector('button').textContent = 'Shade'",
     "shadow root attached later": "document.getElementById('late').attachShadow({mode: 'open'}).innerHTML = '<a href=#x>Later</a>'",
     "style rule inserted": "document.styleSheets[0].insertRule('#b { display: none }')",
@@ -67,7 +71,22 @@ def fresh_read(page):
 
 
 def same(a, b):
-    return a.elements == b.elements and a.texts == b.texts
+    return a.elements == b.elements and a.texts == b.texts and seen_by_read(a) == seen_by_read(b)
+
+
+def seen_by_read(read):
+    """The controls and popups a read brought along, each frame's as
+    seen.js answers it now when the read brought none."""
+    found = read.seen or [None] * len(read.frames)
+    return [seen or {k: v for k, v in _look(frame).items() if k != "values"} for seen, frame in zip(found, read.frames)]
+
+
+def test_a_read_brings_the_controls_and_popups_of_the_moment(page, reader):
+    read = reader.read()
+    assert all(seen is not None for seen in read.seen)
+    assert seen_by_read(read) == [{k: v for k, v in _look(f).items() if k != "values"} for f in read.frames]
+    assert [r["attributes"].get("id") for r in read.seen[0]["controls"]] == ["notes"]
+    assert len(read.seen[0]["popups"]) == 1
 
 
 @pytest.mark.parametrize(

@@ -14,12 +14,18 @@ that changed is read again together with the frames inside it; the others
 keep their records. A frame that only scrolled (as an action scrolls its
 element into view) keeps its records with their boxes moved, unless
 something in it is pinned in place.
+
+The one-call read also brings what seen.js sees of the document's controls
+and popups, from the same instant, so that an element step on a read that
+is reused or moved asks the page nothing more (seen.py).
 """
 
 from __future__ import annotations
 
 import contextlib
+import json
 from dataclasses import dataclass, field
+from functools import cache
 from typing import Iterable, SupportsIndex, TypeVar, cast
 
 from playwright.sync_api import Error, Frame, Page
@@ -27,7 +33,7 @@ from playwright.sync_api import Error, Frame, Page
 from tarnwick.agent.guard import answered
 from tarnwick.agent.scripts import page_script
 from tarnwick.engine import settings
-from tarnwick.engine.browser.pagereader import PRISTINE_INIT_SCRIPT, DOMParser
+from tarnwick.engine.browser.pagereader import INTERACTABLE_SELECTOR, PRISTINE_INIT_SCRIPT, DOMParser
 from tarnwick.engine.spatial.gridmaker import MatrixBuilder
 from tarnwick.engine.strategies.textfinder import _keep_moved
 from tarnwick.records import Element, ElementDescriptor, MatrixEntry, TextElement
@@ -68,6 +74,9 @@ class PageRead:
     texts: list[TextElement]
     frames: list[Frame] = field(default_factory=list)
     _matrix: list[MatrixEntry] | None = field(default=None, repr=False)
+    # Per frame, seen.js's controls and popups as the read found them;
+    # None where the read did not bring them (ask the page).
+    seen: list[dict | None] = field(default_factory=list, repr=False)
 
     @property
     def matrix(self) -> list[MatrixEntry]:
@@ -87,6 +96,7 @@ class _FrameRead:
     elements: list[ElementDescriptor]
     texts: list[TextElement]
     moved: bool = False  # the frame's last read, its boxes moved by a scroll
+    seen: dict | None = None  # seen.js's controls and popups, read with the records
 
 
 class PageReader:
@@ -179,12 +189,14 @@ class PageReader:
             return None
         try:
             moved = _moved(last.elements, dx, dy), _moved(last.texts, dx, dy)
+            seen = None if last.seen is None else {**last.seen, "controls": _moved(last.seen["controls"], dx, dy)}
         except _Inexact:
             return None
         self.reused += 1
-        return _FrameRead(last.frame, state, *moved, moved=True)
+        return _FrameRead(last.frame, state, *moved, moved=True, seen=seen)
 
     def _read_frame(self, frame: Frame, state: list | None) -> _FrameRead:
+        seen = None
         try:
             if settings.read_mode() == "bulk":
                 # One call reads one document, and says which.
@@ -194,7 +206,7 @@ class PageReader:
                     # A document the init scripts missed has its watcher now:
                     # read it again, so that what it counts starts with the read.
                     elements, texts = DOMParser(cast(Page, one)).extract_interactable_elements()
-                state = one.state
+                state, seen = one.state, one.seen
             else:
                 # A Frame answers everything the reader asks of a Page.
                 elements, texts = DOMParser(cast(Page, frame)).extract_interactable_elements()
@@ -208,7 +220,7 @@ class PageReader:
             raise
         if frame.parent_frame is not None:
             self._place(frame, [*elements, *texts])
-        return _FrameRead(frame, state, elements, texts)
+        return _FrameRead(frame, state, elements, texts, seen=seen)
 
     def _place(self, frame: Frame, records: list[Record]) -> None:
         """Moves a child frame's boxes into the coordinates Playwright gives
@@ -244,31 +256,49 @@ def _replaced(error: Error) -> bool:
     return "destroyed" in str(error) or "navigat" in str(error)
 
 
+@cache
+def _seen_now() -> str:
+    """seen.js's controls and popups, as an expression; null when the
+    document lacks what the script needs (the captured built-ins)."""
+    return (
+        f"(() => {{ try {{ const s = ({page_script('seen')})({json.dumps(INTERACTABLE_SELECTOR)});"
+        " return { controls: s.controls, popups: s.popups }; } catch (e) { return null; } })()"
+    )
+
+
 class _OneCall:
-    """A frame whose one-call page read also returns the watcher's state in
-    the same call: the records and the state come from one document, however
-    soon the page replaces it (a page that reloads itself every few
-    milliseconds is still read whole, between two of its loads)."""
+    """A frame whose one-call page read also returns the watcher's state
+    and what seen.js sees in the same call: the records, the state and the
+    controls come from one document, however soon the page replaces it (a
+    page that reloads itself every few milliseconds is still read whole,
+    between two of its loads)."""
 
     def __init__(self, frame: Frame):
         self._frame = frame
         self.state: list | None = None
+        self.seen: dict | None = None
 
     def evaluate(self, script: str) -> object:
-        both = (
+        together = (
             "() => { const check = window.__tarnwickWatch; const state = check ? check() : null;"
-            f" return [state, ({script})()]; }}"
+            f" const read = ({script})(); return [state, read, {_seen_now()}]; }}"
         )
-        answer = self._frame.evaluate(both)
-        if not (isinstance(answer, list) and len(answer) == 2):
+        answer = self._frame.evaluate(together)
+        if not (isinstance(answer, list) and len(answer) == 3):
             # A page that broke what Playwright's evaluate relies on answers
             # null; the reader says so when it gets no JSON text.
             return None
-        self.state = answer[0]
+        self.state, self.seen = answer[0], _seen_answer(answer[2])
         return answer[1]
 
     def __getattr__(self, name: str) -> object:
         return getattr(self._frame, name)
+
+
+def _seen_answer(answer: object) -> dict | None:
+    if isinstance(answer, dict) and isinstance(answer.get("controls"), list) and isinstance(answer.get("popups"), list):
+        return answer
+    return None
 
 
 # The watcher's state: [token, version, scrollX, scrollY, page scrolls,
@@ -326,4 +356,4 @@ def _merge(reads: list[_FrameRead]) -> PageRead:
                 record["_frame"] = index
         elements += r.elements
         texts += r.texts
-    return PageRead(ReadRecords(elements), ReadRecords(texts), frames)
+    return PageRead(ReadRecords(elements), ReadRecords(texts), frames, seen=[r.seen for r in reads])

@@ -45,7 +45,8 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
             continue
         elements.append(cast(ElementDescriptor, {**record, "text": value}))
         fields.append((record, value))
-    texts = [_as_read(_with_values_shown(text, fields)) for text in read.texts if not _visually_hidden(text)]
+    lists = _lists_by_holder(fields)
+    texts = [_as_read(_with_values_shown(text, lists)) for text in read.texts if not _visually_hidden(text)]
     texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
     texts += [_placeholder_as_text(record) for record, value in fields if _placeholder_shown(record, value)]
     return PageRead(elements, texts, read.frames)
@@ -53,11 +54,13 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
 
 def with_controls(read: PageRead, page: Any) -> PageRead:
     """The read and the controls it does not take, for element steps; the
-    elements inside an open popup are marked `_in_popup`."""
+    elements inside an open popup are marked `_in_popup`. A one-call read
+    brings both along (reading.py); another read asks the page."""
     controls: list[ElementDescriptor] = []
     popups: set[_Key] = set()
-    for key, frame in _frames(read, page):
-        seen = _look(frame)
+    for index, (key, frame) in enumerate(_frames(read, page)):
+        # What the read brought along, or the page's answer now.
+        seen = (read.seen[index] if index < len(read.seen) else None) or _look(frame)
         for record in seen["controls"]:
             if key is not None:
                 record["_frame"] = key
@@ -105,15 +108,28 @@ def _squeezed(text: Any) -> str:
     return " ".join(str(text or "").split())
 
 
-def _with_values_shown(text: TextElement, fields: list[tuple[Record, str]]) -> TextElement:
+_Lists = dict[_Key, list[tuple[Record, str]]]
+
+
+def _lists_by_holder(fields: list[tuple[Record, str]]) -> _Lists:
+    """The lists among the fields, under the key of every element that
+    holds them (each ancestor path of theirs), in page order: a text finds
+    the lists inside it in one look, not by going through every field."""
+    holders: _Lists = {}
+    for record, value in fields:
+        if record.get("tag") != "select":
+            continue
+        frame, path = _key(record)
+        for end, char in enumerate(path):
+            if char == "/":
+                holders.setdefault((frame, path[:end]), []).append((record, value))
+    return holders
+
+
+def _with_values_shown(text: TextElement, lists: _Lists) -> TextElement:
     """The text of an element that holds lists, with each list's options
     replaced by the option it shows."""
-    path = str(text.get("xpath") or "") + "/"
-    inside = [
-        (record, value) for record, value in fields
-        if record.get("tag") == "select" and record.get("_frame") == text.get("_frame")
-        and str(record.get("xpath") or "").startswith(path)
-    ]
+    inside = lists.get(_key(text))
     if not inside:
         return text
     shown = _squeezed(text.get("text"))
