@@ -1,5 +1,6 @@
 """Controls of component-library pages as a person names them
-(components.html): icon-only buttons by their glyph, kinds by the roles the
+(components.html): icon-only buttons by their glyph or their icon's name,
+a calendar's day, kinds by the roles the
 browser computes, the control behind a wrapper, a switch whose input is
 drawn over by its own box, a page's only dropdown or editor."""
 
@@ -28,6 +29,12 @@ from agent_app import result_text
         ("click Show the banner switch", "banner true"),
         # The header of a column that sorts by it.
         ("click Title column header", "sort title"),
+        # An icon by the name its icon set gives it, in its place.
+        ("click the sort icon left of Price", "sort Price"),
+        ("click the first sort icon", "sort Amount"),
+        # A calendar's day: a table cell that takes the focus, not the
+        # number shown as a heading elsewhere.
+        ("click 10", "day 10"),
     ],
 )
 def test_a_control_is_found_as_a_person_names_it(open_agent, step, result):

@@ -41,7 +41,7 @@ from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
 from tarnwick.agent.named_otherwise import (
-    by_glyph, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
+    by_glyph, by_icon_name, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
 )
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.seen import with_controls
@@ -103,9 +103,9 @@ def _resolve(
             choice = of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
-    glyph = by_glyph(intent, read, page)
-    if glyph is not None:
-        return glyph
+    icon = by_glyph(intent, read, page) or by_icon_name(intent, read, page)
+    if icon is not None:
+        return icon
     if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
         # A kind word Level 1 does not know ("the Title column header"):
         # the name alone, taken only from an element of that kind.
