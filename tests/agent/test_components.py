@@ -50,6 +50,15 @@ def test_a_wrapper_gives_way_to_its_field(open_agent):
     assert agent.explain("type Pip into Nickname")["element"]["tag"] == "input"
 
 
+def test_a_field_below_a_header_is_the_one_in_its_column(open_agent):
+    # The filter box of the column before ends just short of the header,
+    # on the same line as the one under it.
+    agent = open_agent("components.html", timeout=5)
+    agent.run("type Delta into the field below Customer")
+    assert agent.page.input_value("#filter-customer") == "Delta"
+    assert agent.page.input_value("#filter-order") == ""
+
+
 def test_a_kind_alone_means_the_one_such_element(open_agent):
     agent = open_agent("components.html", timeout=5)
     agent.run("select Oldest from the dropdown")
