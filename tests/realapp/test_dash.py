@@ -21,7 +21,7 @@ SCENARIOS = [
     SETTINGS,
     _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
     NARROWING,
-    _fails_today(TABLE, "class 4: the field below Customer is taken from the column before it"),
+    TABLE,
     NEW_ORDER,
 ]
 
