@@ -137,6 +137,9 @@
       const name = iconName(icons[i]);
       const target = name ? iconTarget(icons[i]) : null;
       if (!target || B.setHas(named, target)) continue;
+      // A control with a name of its own is found by it already; taken
+      // again around its inner button, it would be counted twice.
+      if (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label')) continue;
       B.setAdd(named, target);
       const shown = record(target);
       shown.attributes._icon = name;
