@@ -1,5 +1,6 @@
 """Controls of component-library pages as a person names them
-(components.html): icon-only buttons by their glyph, kinds by the roles the
+(components.html): icon-only buttons by their glyph or their icon's name,
+a calendar's day, kinds by the roles the
 browser computes, the control behind a wrapper, a switch whose input is
 drawn over by its own box, a page's only dropdown or editor."""
 
@@ -28,6 +29,12 @@ from agent_app import result_text
         ("click Show the banner switch", "banner true"),
         # The header of a column that sorts by it.
         ("click Title column header", "sort title"),
+        # An icon by the name its icon set gives it, in its place.
+        ("click the sort icon left of Price", "sort Price"),
+        ("click the first sort icon", "sort Amount"),
+        # A calendar's day: a table cell that takes the focus, not the
+        # number shown as a heading elsewhere.
+        ("click 10", "day 10"),
     ],
 )
 def test_a_control_is_found_as_a_person_names_it(open_agent, step, result):
@@ -41,6 +48,15 @@ def test_a_wrapper_gives_way_to_its_field(open_agent):
     agent.run("type Pip into Nickname")
     assert agent.page.input_value("#nick") == "Pip"
     assert agent.explain("type Pip into Nickname")["element"]["tag"] == "input"
+
+
+def test_a_field_below_a_header_is_the_one_in_its_column(open_agent):
+    # The filter box of the column before ends just short of the header,
+    # on the same line as the one under it.
+    agent = open_agent("components.html", timeout=5)
+    agent.run("type Delta into the field below Customer")
+    assert agent.page.input_value("#filter-customer") == "Delta"
+    assert agent.page.input_value("#filter-order") == ""
 
 
 def test_a_kind_alone_means_the_one_such_element(open_agent):

@@ -20,8 +20,8 @@ SCENARIOS = [
     TEAM,
     SETTINGS,
     _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
-    _fails_today(NARROWING, "class 1: a day of the open calendar is not found"),
-    _fails_today(TABLE, "class 3: the sort arrows of a column header have no name"),
+    NARROWING,
+    TABLE,
     NEW_ORDER,
 ]
 

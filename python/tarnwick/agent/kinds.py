@@ -95,7 +95,7 @@ def is_of_kind(record: Record, kinds: frozenset[str]) -> bool:
     return "column header" in kinds and any(cell in path for cell in _HEADER_CELL)
 
 
-_NAMING_ATTRIBUTES = ("aria-label", "_label", "placeholder", "title", "alt", "value", "name", "id")
+_NAMING_ATTRIBUTES = ("aria-label", "_label", "placeholder", "title", "alt", "value", "name", "id", "_icon")
 
 
 def name_of(record: Record) -> str:

@@ -100,6 +100,25 @@ def by_glyph(intent: Intent, read: PageRead, page: Any) -> Choice | None:
     kinds = intent.kinds | {"link"} if "button" in intent.kinds else intent.kinds
     pool: list[Record] = [r for r in read.elements
                           if r.get("is_visible") and shows(r, glyph) and (not kinds or is_of_kind(r, kinds))]
+    return _in_place(pool, intent, read, page, "control showing")
+
+
+def by_icon_name(intent: Intent, read: PageRead, page: Any) -> Choice | None:
+    """An icon-only control named by the icon it draws as its icon set
+    calls it ("the sort icon left of Amount": Font Awesome's sort icon),
+    the name whole; placed and counted as a glyph is."""
+    wanted = " ".join(intent.name.lower().split()).replace(" ", "-")
+    if not wanted:
+        return None
+    pool: list[Record] = [r for r in read.elements
+                          if r.get("is_visible") and (r.get("attributes") or {}).get("_icon") == wanted]
+    return _in_place(pool, intent, read, page, "icon drawn as")
+
+
+def _in_place(pool: list[Record], intent: Intent, read: PageRead, page: Any, what: str) -> Choice | None:
+    """Of the controls that answer to the step's name, the one in its place
+    (nearest the anchor first) or the one its ordinal counts to; None when
+    none, or several with nothing to tell them apart."""
     where = ""
     if intent.relation is not None:
         resolver = matrix(read)
@@ -121,7 +140,7 @@ def by_glyph(intent: Intent, read: PageRead, page: Any) -> Choice | None:
     record = pool[wanted - 1]
     which = f"the {ORDINAL_NAMES[wanted]}" if intent.ordinal else ("the nearest" if where else "the only")
     return Choice(LAYOUT if where else TEXT, record=record, candidates=pool,
-                  reason=f'{describe(record)} is {which} control showing "{intent.name}"{where}')
+                  reason=f'{describe(record)} is {which} {what} "{intent.name}"{where}')
 
 
 def _reachable(pool: list[Record], page: Any) -> list[Record]:

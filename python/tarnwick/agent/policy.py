@@ -41,7 +41,7 @@ from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
 from tarnwick.agent.named_otherwise import (
-    by_glyph, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
+    by_glyph, by_icon_name, field_by_layout, field_by_name_attribute, of_named_kind, the_one_of_kind,
 )
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.seen import with_controls
@@ -103,9 +103,9 @@ def _resolve(
             choice = of_named_kind(_layout_level(intent, widened), intent)
             if choice.found:
                 return choice
-    glyph = by_glyph(intent, read, page)
-    if glyph is not None:
-        return glyph
+    icon = by_glyph(intent, read, page) or by_icon_name(intent, read, page)
+    if icon is not None:
+        return icon
     if intent.relation is None and intent.kinds and intent.name.strip() and intent.name != intent.target:
         # A kind word Level 1 does not know ("the Title column header"):
         # the name alone, taken only from an element of that kind.
@@ -257,6 +257,11 @@ def _layout_level(intent: Intent, read: PageRead) -> Choice:
         return Choice(None)
     candidates = result["candidates"]
     preferred = _prefer(_prefer(candidates, ACTION_KINDS.get(intent.action, frozenset())), intent.kinds)
+    if intent.ordinal is None and intent.relation is not None and not along_row(intent.relation):
+        # Below or above a label, a person means what stands in its column:
+        # a field that starts under the label, before a nearer one that ends
+        # just short of it (the filter box of the column before).
+        preferred = _in_column(preferred, matrix(read).anchor_of(intent.layout_target))
     if intent.ordinal is None and preferred and record not in preferred:
         record = preferred[0]
     if "anchor_text" in result:
@@ -289,6 +294,21 @@ _KIND_ONLY = re.compile(
     + r")\s+(?=(?:" + "|".join(re.escape(r) for r in sorted(RELATIONS, key=len, reverse=True)) + r"|right of|left of)\b)",
     re.IGNORECASE,
 )
+
+
+def _in_column(pool: list[Record], anchor: Any) -> list[Record]:
+    """The records of the pool that overlap the anchor's extent across the
+    page, in their order; the whole pool when none does."""
+    if anchor is None or not anchor.get("element"):
+        return pool
+    box = anchor["element"].get("bounding_box") or {}
+    left, right = box.get("x", 0), box.get("x", 0) + box.get("width", 0)
+
+    def overlaps(record: Record) -> bool:
+        other = record.get("bounding_box") or {}
+        return other.get("x", 0) < right and other.get("x", 0) + other.get("width", 0) > left
+
+    return [r for r in pool if overlaps(r)] or pool
 
 
 def _in_matrix_words(phrase: str) -> str:

@@ -1,7 +1,8 @@
 """The page read as a person sees it, from one page script a frame
 (seen.js): fields by the value they show, for checks; and for element
 steps, the controls the page read does not take (an editor, a slider drawn
-by a component library).
+by a component library, a calendar's day) and the names of icon-only
+controls as their icon set calls the icon.
 
 A check sees every field by the value it shows.
 
@@ -68,8 +69,20 @@ def with_controls(read: PageRead, page: Any) -> PageRead:
         popups |= {(key, path) for path in seen["popups"]}
     if not controls and not popups:
         return read
-    elements = [_marked(r, popups) for r in [*read.elements, *controls]]
+    # An element the read holds already (a clickable icon's wrapper) is
+    # not added twice: it only takes the icon's name.
+    icons = {_key(c): c["attributes"]["_icon"] for c in controls if "_icon" in c["attributes"]}
+    known = {_key(r) for r in read.elements}
+    elements = [_marked(_with_icon(r, icons), popups) for r in read.elements]
+    elements += [_marked(c, popups) for c in controls if _key(c) not in known]
     return PageRead(elements, read.texts, read.frames)
+
+
+def _with_icon(record: ElementDescriptor, icons: dict[_Key, str]) -> ElementDescriptor:
+    icon = icons.get(_key(record))
+    if icon is None:
+        return record
+    return cast(ElementDescriptor, {**record, "attributes": {**(record.get("attributes") or {}), "_icon": icon}})
 
 
 def _marked(record: ElementDescriptor, popups: set[_Key]) -> ElementDescriptor:

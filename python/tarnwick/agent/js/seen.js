@@ -8,7 +8,10 @@
 // - `controls`: the controls the page reader's selector (`READ`) does not
 //   take that a person uses: editable content (a rich-text or code editor,
 //   the outermost editable element only), sliders and column headers drawn
-//   by a component library, as records the reader would write.
+//   by a component library, a table cell that takes the focus (a
+//   calendar's day), and the clickable element around an icon that shows
+//   nothing else, named by its icon (`_icon`: "sort" for Font Awesome's
+//   `data-icon="sort"`), as records the reader would write.
 // - `popups`: the paths of the open popups (menus, list boxes, tooltips
 //   holding menus, dialogs) drawn on screen, which a person looks at first.
 //
@@ -52,7 +55,8 @@
 
   const visibility = B.createObject(null);
   visibility.visibilityProperty = true;
-  const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"]';
+  const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"], '
+    + '[role="gridcell"], td[tabindex]:not([tabindex^="-"])';
   const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow', 'contenteditable'];
   function record(el) {
     const r = B.getBoundingClientRect(el);
@@ -71,8 +75,40 @@
     return out;
   }
 
+  // An icon set's name of the glyph an element draws: Font Awesome's
+  // data-icon, else an `fa-` or `bi-` class (Bootstrap Icons).
+  const ICONS = '[data-icon], i[class*="fa-"], i[class*="bi-"]';
+  const NOT_GLYPHS = ' fa-solid fa-regular fa-brands fa-fw fa-lg fa-2x fa-spin ';
+  function iconName(el) {
+    const named = B.getAttribute(el, 'data-icon');
+    if (named) return B.toLowerCase(named);
+    const classes = B.split(B.getAttribute(el, 'class') || '', ' ');
+    for (let i = 0; i < classes.length; i++) {
+      const c = B.toLowerCase(classes[i]);
+      if ((B.startsWith(c, 'fa-') || B.startsWith(c, 'bi-')) && B.indexOf(NOT_GLYPHS, ' ' + c + ' ') < 0)
+        return B.slice(c, 3);
+    }
+    return '';
+  }
+  // What a person clicks to use the icon: around it, among the elements
+  // that show no text, the first control the reader takes (a button, a
+  // link), else the outermost element with a pointer cursor (the cursor is
+  // inherited: the icon inside has it too).
+  function iconTarget(el) {
+    let pointer = null;
+    for (let at = el, depth = 0; at && depth < 4; at = B.parentElement(at), depth++) {
+      if (B.namespaceURI(at) !== 'http://www.w3.org/1999/xhtml') continue;  // the drawing itself
+      let text = '';
+      try { text = B.trim(B.innerText(at) || ''); } catch (e) { text = ''; }
+      if (text) break;
+      if (B.matches(at, READ)) return at;
+      if (B.styleValue(B.getComputedStyle(at), 'cursor') === 'pointer') pointer = at;
+    }
+    return pointer;
+  }
+
   const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
-  const values = [], controls = [], popups = [];
+  const values = [], controls = [], popups = [], named = new B.Set();
   const roots = [document];
   for (let r = 0; r < roots.length; r++) {
     const all = B.querySelectorAll(roots[r], '*');
@@ -95,6 +131,19 @@
       const parent = B.parentElement(el);
       if (parent && B.isContentEditable(parent)) continue;  // inside an editor counted already
       controls[controls.length] = record(el);
+    }
+    const icons = B.querySelectorAll(roots[r], ICONS);
+    for (let i = 0, n = B.nodeListLength(icons); i < n; i++) {
+      const name = iconName(icons[i]);
+      const target = name ? iconTarget(icons[i]) : null;
+      if (!target || B.setHas(named, target)) continue;
+      // A control with a name of its own is found by it already; taken
+      // again around its inner button, it would be counted twice.
+      if (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label')) continue;
+      B.setAdd(named, target);
+      const shown = record(target);
+      shown.attributes._icon = name;
+      controls[controls.length] = shown;
     }
   }
   return { values, controls, popups };
