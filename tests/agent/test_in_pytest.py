@@ -66,3 +66,36 @@ def test_an_armed_dialog_answer_left_unused_fails_its_test(pytester, app_url, br
         '*accept dialog: no dialog opened to use the answer armed by "accept dialog" (test_dialogs.steps:4)*',
         '*dismiss dialog: no dialog opened to use the answer armed by "dismiss dialog" (test_py.py:2)*',
     ])
+
+
+def test_agents_are_let_go_once_their_tests_end(pytester, app_url, browser):
+    # pytest keeps every test item to the end of the run: a long run must
+    # not keep every agent with it, each with its page and last read.
+    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app_url + 'shop.html'!r}\nTIMEOUT = 5\n")
+    pytester.makeconftest(textwrap.dedent(
+        """
+        import gc
+        import weakref
+
+        agents = []
+
+        def pytest_runtest_call(item):
+            agents.append(weakref.ref(item.funcargs["agent"]))
+
+        def pytest_sessionfinish(session):
+            gc.collect()
+            with open("alive.txt", "w") as f:
+                f.write(str(sum(ref() is not None for ref in agents)))
+        """
+    ))
+    pytester.makepyfile(test_shop=textwrap.dedent(
+        """
+        import pytest
+
+        @pytest.mark.parametrize("n", range(3))
+        def test_checkout(agent, n):
+            agent.run('verify text "Total" is present')
+        """
+    ))
+    pytester.runpytest("-p", "no:cacheprovider").assert_outcomes(passed=3)
+    assert (pytester.path / "alive.txt").read_text() == "0"

@@ -206,6 +206,7 @@ class WebAgent:
             self._dialogs.dismiss_open()
             self._dialogs.stop()
             self._session.close()
+            self._reader.forget()  # a closed agent holds no page read
 
     # -- the road of one step ----------------------------------------------
 

@@ -48,6 +48,13 @@ def pytest_runtest_teardown(item, nextitem):
         # and the teardown report, which carries the properties, is next.
         made = item.stash.get(_AGENTS, [])
         steps = _store_steps(item.config, item.nodeid, made, item.stash.get(_FIXTURE_AGENT, None))
+        # pytest keeps every item to the end of the run, and a context copied
+        # while the test ran may keep the list of its agents: neither must
+        # keep the agents, their pages and their last reads.
+        made.clear()
+        for key in (_AGENTS, _FIXTURE_AGENT):
+            if key in item.stash:
+                del item.stash[key]
         if steps is not None and item.config.getoption("xmlpath", default=None):
             item.user_properties.extend((STEP_PROPERTY, step_property(s)) for s in steps)
 
