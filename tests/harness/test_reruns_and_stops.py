@@ -155,8 +155,11 @@ def test_ctrl_c_says_how_far_the_run_got(stub_pytester, report_parser):
     stub_pytester.makepyfile(test_long=INTERRUPTED_SUITE)
     started = stub_pytester.path / "started"
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    # The run answers Ctrl-C as in a terminal even where this suite was
+    # started with it ignored (in the background), which its children inherit.
     run = subprocess.Popen([sys.executable, "-m", "pytest", "-p", "no:cacheprovider", "-p", "no:xdist"],
-                           cwd=stub_pytester.path, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                           cwd=stub_pytester.path, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     try:
         deadline = time.monotonic() + 120
         while not started.exists():
