@@ -28,7 +28,10 @@ SCENARIOS = [
 
 @pytest.mark.parametrize("scenario", SCENARIOS, ids=lambda s: s.name)
 def test_scenario(dash_site, scenario):
-    agent = WebAgent(url=dash_site.rstrip("/") + scenario.start, timeout=5)
+    # The dashboard answers its callbacks from a thread of this test's own
+    # process: on a busy machine a save and the table it refreshes can take
+    # longer than the other apps' 5 s.
+    agent = WebAgent(url=dash_site.rstrip("/") + scenario.start, timeout=10)
     try:
         run_scenario(agent, scenario)
     finally:
