@@ -12,15 +12,11 @@ import xml.etree.ElementTree as ET
 import pytest
 
 
-from servers import CHROMIUM, PageServer
+from servers import CHROMIUM
 from traceread import steps_in_trace
 
 pytest_plugins = ["pytester"]
 pytest.importorskip("pytest_playwright")
-
-PAY_PAGE = """<title>Till</title>
-<button onclick="document.getElementById('r').textContent = 'paid'">Pay</button>
-<p id="r"></p>"""
 
 # Playwright's own browser download does not exist here: its browser
 # fixture launches Debian's Chromium.
@@ -55,20 +51,12 @@ def test_a_failing_agent_over_the_page(page, base_url):
 """
 
 
-@pytest.fixture
-def till(tmp_path):
-    (tmp_path / "pay.html").write_text(PAY_PAGE)
-    server = PageServer(tmp_path)
-    yield server.url + "pay.html"
-    server.close()
-
-
-def test_agents_over_pytest_playwright_pages_in_one_run_with_the_agent_fixture(pytester, till):
+def test_agents_over_pytest_playwright_pages_in_one_run_with_the_agent_fixture(pytester, app):
     pytester.makeconftest(CONFTEST)
     pytester.makepyfile(test_till=SUITE)
-    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {till!r}\nTIMEOUT = 5\n")
+    (pytester.path / "tarnwick.web.config.py").write_text(f"URL = {app!r}\nTIMEOUT = 5\n")
     result = pytester.runpytest_subprocess(
-        "-p", "no:cacheprovider", "--base-url", till, "--browser", "chromium",
+        "-p", "no:cacheprovider", "--base-url", app, "--browser", "chromium",
         "--tracing", "retain-on-failure", "--tarnwick-tracing", "on", "--junitxml", "junit.xml",
     )  # fmt: skip
     result.assert_outcomes(passed=2, failed=1)
