@@ -31,6 +31,11 @@ from tarnwick import StepFailed
         # a value.
         ("verify text right of Email address is Viewer", True),
         ("verify text below Status is Email address", False),
+        # A list box showing several chosen items shows them all as its
+        # value: one of them alone is not what it shows.
+        ("verify text below Products is Pears", False),
+        ("verify text below Products is Pears, Apples", True),
+        ("verify text below Region is South", True),
     ],
 )
 def test_a_check_reads_what_a_field_shows(open_agent, step, passes):

@@ -1,9 +1,9 @@
 """The agent on a Dash dashboard (a sales dashboard of our own made of Dash's
 and dash-bootstrap-components' widgets), driven by the steps of
-dash_scenarios.py as its users would write them from the screen. A scenario
-that the agent gets wrong today is marked with the class of its first miss
-(the classes of the finding on component-library apps); it is a strict
-expected failure, so that it shows as soon as the agent gets it right."""
+dash_scenarios.py as its users would write them from the screen. The agent
+gets every one of them right; one it got wrong would be marked as a strict
+expected failure with the class of its first miss, as the other apps'
+tests do."""
 
 import pytest
 
@@ -12,14 +12,10 @@ from dash_scenarios import FILTERS, NARROWING, NEW_ORDER, SETTINGS, TABLE, TEAM
 from tarnwick import WebAgent
 
 
-def _fails_today(scenario, reason):
-    return pytest.param(scenario, marks=pytest.mark.xfail(strict=True, reason=reason), id=scenario.name)
-
-
 SCENARIOS = [
     TEAM,
     SETTINGS,
-    _fails_today(FILTERS, "class 5: the value below the Orders card's label is read below the Orders tab"),
+    FILTERS,
     NARROWING,
     TABLE,
     NEW_ORDER,

@@ -248,3 +248,17 @@ def test_a_name_in_a_message_above_the_row():
     assert strategy.anchor_with_text is True
     result = strategy._resolve_verify_spatial_text("next to carol", "Carol", texts, None)
     assert result["verified"] is True and result["element"] is first_name
+
+
+def test_of_two_anchors_with_texts_the_one_nearest_its_text():
+    # A dashboard's "Orders" card (its count right under the label) and a
+    # smaller "Orders" tab whose panel starts further down.
+    card = txt("Orders", tag="div", x=347, y=89, width=268, height=21, xpath="/main[1]/div[2]/div[1]")
+    count = txt("10", tag="h4", x=347, y=114, width=268, height=30, xpath="/main[1]/div[2]/h4[1]")
+    tab = txt("Orders", tag="span", x=194, y=195, width=54, height=19, xpath="/main[1]/ul[1]/li[2]/span[1]")
+    panel = txt("Filters", tag="div", x=13, y=254, width=400, height=41, xpath="/main[1]/section[1]/div[1]")
+    strategy = DOMStrategy(anchor_centre=True, anchor_with_text=True)
+    result = strategy._resolve_verify_spatial_text("below Orders", "10", [card, count, tab, panel], None)
+    assert result["verified"] is True and result["element"] is count
+    # The plain rules take the smallest anchor.
+    assert verify("below Orders", "10", [card, count, tab, panel])["element"] is panel

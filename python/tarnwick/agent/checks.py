@@ -179,6 +179,9 @@ def _spatial(
     if result.get("verified") and not _in_whole_words(expected, actual or ""):
         reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}, which holds it only within a word"
         return Outcome(False, TEXT, reason, result["element"], result["candidates"])
+    if result.get("verified") and (result["element"] or {}).get("_whole") and _norm(expected) != _norm(actual or ""):
+        reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}: the box shows them all as its value"
+        return Outcome(False, TEXT, reason, result["element"], result["candidates"])
     if result.get("verified"):
         return Outcome(True, TEXT, f"found {_quoted(actual or '')} {target}", result["element"], result["candidates"])
     if actual is None:
@@ -194,17 +197,19 @@ def _in_whole_words(expected: str, actual: str) -> bool:
     """Whether one text holds the other as whole words, compared as the
     check compares them (case, currency signs and commas aside): "12" is in
     "Total: 12 items", "Edit" is not in "Editor"."""
-    def norm(text: str) -> str:
-        # The page's typographic quotes are the step's straight ones.
-        for group in QUOTE_GROUPS:
-            text = re.sub(f"[{group}]", group[0], text)
-        return re.sub(r"[$£€,]", "", text.lower()).strip()
-
-    a, b = norm(expected), norm(actual)
+    a, b = _norm(expected), _norm(actual)
     shorter, longer = (a, b) if len(a) <= len(b) else (b, a)
     if not shorter:
         return True  # the engine's own rule for an empty text stands
     return re.search(rf"(?<!\w){re.escape(shorter)}(?!\w)", longer) is not None
+
+
+def _norm(text: str) -> str:
+    """A text as checks compare it: case, currency signs and commas aside,
+    and the page's typographic quotes read as the step's straight ones."""
+    for group in QUOTE_GROUPS:
+        text = re.sub(f"[{group}]", group[0], text)
+    return " ".join(re.sub(r"[$£€,]", "", text.lower()).split())
 
 
 def _extract_beside(

@@ -36,7 +36,7 @@ _Key = tuple[int | None, str]  # (the record's frame, its element path)
 
 
 def as_shown(read: PageRead, page: Any) -> PageRead:
-    values = _shown_values(read, page)
+    values, chosen = _shown_values(read, page)
     elements: list[ElementDescriptor] = []
     fields: list[tuple[Record, str]] = []  # (field as read, the value it shows)
     for record in read.elements:
@@ -48,6 +48,7 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
         fields.append((record, value))
     lists = _lists_by_holder(fields)
     texts = [_as_read(_with_values_shown(text, lists)) for text in read.texts if not _visually_hidden(text)]
+    texts = _chosen_as_one(texts, chosen)
     texts += [_value_as_text(record, value) for record, value in fields if _reads_as_text(record, value)]
     texts += [_placeholder_as_text(record) for record, value in fields if _placeholder_shown(record, value)]
     return PageRead(elements, texts, read.frames)
@@ -106,15 +107,50 @@ def _look(frame: Any) -> dict[str, Any]:
     try:
         return dict(frame.evaluate(page_script("seen"), INTERACTABLE_SELECTOR))
     except Error:  # a frame gone since the read: it shows nothing now
-        return {"values": [], "controls": [], "popups": []}
+        return {"values": [], "controls": [], "popups": [], "chosen": []}
 
 
-def _shown_values(read: PageRead, page: Any) -> dict[_Key, str]:
+def _shown_values(read: PageRead, page: Any) -> tuple[dict[_Key, str], dict[_Key, list[str]]]:
+    """What each field shows, and the chosen items of each list box that
+    shows several, under the key of the row that holds them."""
     values: dict[_Key, str] = {}
+    chosen: dict[_Key, list[str]] = {}
     for key, frame in _frames(read, page):
-        for path, value in _look(frame)["values"]:
+        seen = _look(frame)
+        for path, value in seen["values"]:
             values.setdefault((key, path), value)
-    return values
+        for path, items in seen.get("chosen", []):
+            chosen.setdefault((key, path), [_squeezed(item) for item in items])
+    return values, chosen
+
+
+def _chosen_as_one(texts: list[TextElement], chosen: dict[_Key, list[str]]) -> list[TextElement]:
+    """A list box's chosen items (chips) as the one value they are: a text
+    of the whole row, "Pears, Apples", in place of the text of each item.
+    It is `_whole`: a check reads all of it, so "Pears" is not what the box
+    shows when Apples is chosen too."""
+    if not chosen:
+        return texts
+    out: list[TextElement] = []
+    for text in texts:
+        frame, path = _key(text)
+        row = next(((frame, p) for f, p in chosen if f == frame and path.startswith(p + "/")), None)
+        if row is None:
+            out.append(text)
+        elif not any(_key(t) == row for t in out):
+            out.append(cast(TextElement, {**text, "xpath": row[1], "text": ", ".join(chosen[row]),
+                                          "bounding_box": _row_box(texts, row), "_whole": True}))
+    return out
+
+
+def _row_box(texts: list[TextElement], row: _Key) -> dict[str, float]:
+    """The box around the row's item texts."""
+    frame, path = row
+    boxes = [t["bounding_box"] for t in texts
+             if _key(t)[0] == frame and str(t.get("xpath") or "").startswith(path + "/") and t.get("bounding_box")]
+    left, top = min(b["x"] for b in boxes), min(b["y"] for b in boxes)
+    right, bottom = max(b["x"] + b["width"] for b in boxes), max(b["y"] + b["height"] for b in boxes)
+    return {"x": left, "y": top, "width": right - left, "height": bottom - top}
 
 
 def _squeezed(text: Any) -> str:

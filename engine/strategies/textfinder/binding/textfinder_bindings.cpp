@@ -323,8 +323,8 @@ void register_strategy(nb::module_& m) {
             "label_anchors: a spatial anchor also names a label ending in a colon (\"Total:\"), "
             "and, when none is found without it, the anchor's leading article is kept "
             "(\"A Wizard of Earthsea\").\n"
-            "anchor_with_text: of several anchors, the smallest that has a text in the "
-            "direction rather than the smallest.")
+            "anchor_with_text: of several anchors, of those that have a text in the "
+            "direction the one whose nearest text is nearest, rather than the smallest.")
         .def_prop_ro(
             "anchor_centre", [](const PyDOMStrategy& self) { return self.strategy.anchor_centre(); })
         .def_prop_ro(

@@ -1,4 +1,5 @@
 // Verifying and extracting the text that sits beside an anchor text.
+#include <algorithm>
 #include <cmath>
 
 #include "ordering.hpp"
@@ -152,8 +153,7 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
         return ref.source == Source::Dom ? dom_elements : text_elements;
     };
     // The smallest anchor wins; the first among equals. (With anchors with
-    // text, the next in that order is taken while one has no text in the
-    // direction.)
+    // text, see below.)
     std::vector<std::pair<ElementRef, Box>> ordered;
     for (ElementRef ref : anchors)
         ordered.push_back(
@@ -213,11 +213,26 @@ Resolution DOMStrategy::resolve_verify_spatial_text(std::string_view target,
     ElementRef anchor = ordered.front().first;
     std::vector<ElementRef> candidates;
     std::vector<double> distances;
-    for (const auto& [ref, box] : ordered) {
-        in_direction(ref, box, candidates, distances);
-        if (!candidates.empty() || !anchor_with_text_) {
-            anchor = ref;
-            break;
+    if (!anchor_with_text_) {
+        in_direction(anchor, ordered.front().second, candidates, distances);
+    } else {
+        // Of the anchors with a text in the direction, the one whose text is
+        // nearest: a label and the value under it read as a pair (a card's
+        // "Orders" over its count, not a tab's "Orders" over a panel's
+        // title). The smaller anchor among equals.
+        double best = 0;
+        for (const auto& [ref, box] : ordered) {
+            std::vector<ElementRef> found;
+            std::vector<double> far;
+            in_direction(ref, box, found, far);
+            if (found.empty()) continue;
+            const double nearest = *std::min_element(far.begin(), far.end());
+            if (candidates.empty() || nearest < best) {
+                anchor = ref;
+                best = nearest;
+                candidates = std::move(found);
+                distances = std::move(far);
+            }
         }
     }
     if (candidates.empty()) {

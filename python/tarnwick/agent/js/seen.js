@@ -12,6 +12,10 @@
 //   calendar's day), and the clickable element around an icon that shows
 //   nothing else, named by its icon (`_icon`: "sort" for Font Awesome's
 //   `data-icon="sort"`), as records the reader would write.
+// - `chosen`: for a list box drawn by a component library (a trigger that
+//   opens a listbox, not a native <select>) that shows several chosen items
+//   side by side (chips, tags), [path of the row of items, [item texts]]:
+//   together they are the one value the box shows.
 // - `popups`: the paths of the open popups (menus, list boxes, tooltips
 //   holding menus, dialogs) drawn on screen, which a person looks at first.
 //
@@ -107,8 +111,31 @@
     return pointer;
   }
 
+  // The row of chosen items inside a list box: the first element whose
+  // two or more element children are alike (tag and class) and each show
+  // a text.
+  const LISTS = '[aria-haspopup="listbox"]:not(select):not(input), [role="combobox"]:not(select):not(input)';
+  function chosenItems(box) {
+    const rows = B.querySelectorAll(box, '*');
+    for (let i = -1, n = B.nodeListLength(rows); i < n; i++) {
+      const row = i < 0 ? box : rows[i];
+      const items = [];
+      let kind = null, alike = true;
+      for (let c = B.firstElementChild(row); c && alike; c = B.nextElementSibling(c)) {
+        const k = tag(c) + '.' + (B.getAttribute(c, 'class') || '');
+        if (kind === null) kind = k;
+        let text = '';
+        try { text = B.trim(B.innerText(c) || ''); } catch (e) { text = ''; }
+        alike = k === kind && text !== '' && B.checkVisibility(c, visibility);
+        items[items.length] = text;
+      }
+      if (alike && items.length >= 2) return [pathOf(row), items];
+    }
+    return null;
+  }
+
   const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
-  const values = [], controls = [], popups = [], named = new B.Set();
+  const values = [], controls = [], popups = [], chosen = [], named = new B.Set();
   const roots = [document];
   for (let r = 0; r < roots.length; r++) {
     const all = B.querySelectorAll(roots[r], '*');
@@ -120,6 +147,11 @@
     for (let i = 0, n = B.nodeListLength(fields); i < n; i++) {
       const value = shown(fields[i]);
       if (value !== null) values[values.length] = [pathOf(fields[i]), value];
+    }
+    const boxes = B.querySelectorAll(roots[r], LISTS);
+    for (let i = 0, n = B.nodeListLength(boxes); i < n; i++) {
+      const items = chosenItems(boxes[i]);
+      if (items) chosen[chosen.length] = items;
     }
     const open = B.querySelectorAll(roots[r], POPUPS);
     for (let i = 0, n = B.nodeListLength(open); i < n; i++)
@@ -146,5 +178,5 @@
       controls[controls.length] = shown;
     }
   }
-  return { values, controls, popups };
+  return { values, controls, popups, chosen };
 }

@@ -83,7 +83,7 @@ class DOMStrategy:
         """
         anchor_centre: a text above, below or beside a spatial anchor is also in line with it when the anchor's centre lies within the text's extent (a short heading over a wide paragraph), and an element around the anchor never is.
         label_anchors: a spatial anchor also names a label ending in a colon ("Total:"), and, when none is found without it, the anchor's leading article is kept ("A Wizard of Earthsea").
-        anchor_with_text: of several anchors, the smallest that has a text in the direction rather than the smallest.
+        anchor_with_text: of several anchors, of those that have a text in the direction the one whose nearest text is nearest, rather than the smallest.
         """
 
     @property

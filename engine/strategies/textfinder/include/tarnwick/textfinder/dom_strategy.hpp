@@ -168,9 +168,10 @@ class DOMStrategy {
     // ("A Wizard of Earthsea").
     //
     // Which of several anchors. By default the smallest, the first among
-    // equals. With `anchor_with_text`, the first in that order that has a
-    // text in the direction (a name in a message above a table, then the
-    // same name in the table's row).
+    // equals. With `anchor_with_text`, of those that have a text in the
+    // direction (not a name in a message above a table, but the same name in
+    // the table's row), the one whose nearest text is nearest; the first in
+    // that order among equals.
     explicit DOMStrategy(bool anchor_centre = false, bool label_anchors = false,
                          bool anchor_with_text = false)
         : anchor_centre_(anchor_centre),
