@@ -36,6 +36,9 @@ from tarnwick import StepFailed
         ("verify text below Products is Pears", False),
         ("verify text below Products is Pears, Apples", True),
         ("verify text below Region is South", True),
+        # A label's own field holds the value below it, past a help text.
+        ("verify text below Slug is spring-planting", True),
+        ("verify text below Slug is autumn-planting", False),
     ],
 )
 def test_a_check_reads_what_a_field_shows(open_agent, step, passes):

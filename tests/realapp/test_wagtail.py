@@ -16,8 +16,8 @@ FAILS_TODAY = {
     "add a child page, write its body and publish it":
         "class 3: the + button and the Body editor; class 8: the Page title placeholder",
     "choose an image for a page, then feature it":
-        "class 9: the Intro field's value below its label; class 4: the chosen image's title and the Slug* "
-        "label; class 3: the ⋯ button of the chooser",
+        "class 9: the Intro field's value below its label; class 4: the chosen image's title; "
+        "class 3: the ⋯ button of the chooser",
 }
 
 

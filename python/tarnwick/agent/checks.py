@@ -66,6 +66,7 @@ def check(intent: Intent, instruction: ParsedInstruction, read: PageRead, page: 
     if action in ("verify_text_present", "verify_text_visible"):
         return _text_state(instruction, result, page)
     if action == "verify_spatial_text":
+        result = _value_of_labelled_field(instruction, result, read.elements, texts)
         return _spatial(instruction, result, read.elements, texts)
     if action == "extract_text_spatial":
         return _extract_beside(instruction, result, read.elements, texts)
@@ -82,6 +83,33 @@ def _with_anchor_from_page(
         return None
     label = label_in_page(page, [phrase.anchor, phrase.written_anchor])
     return None if label is None else [*texts, label]
+
+
+def _value_of_labelled_field(
+    instruction: ParsedInstruction, result: ResolutionResult, elements: list[ElementDescriptor], texts: list[TextElement]
+) -> ResolutionResult:
+    """A label's own field shows the value beside it. "The text below Slug"
+    is the slug in the field the label names, even where a help text sits
+    between them; so when the texts in the direction hold the value of a
+    field labelled with the anchor, the check reads that value."""
+    phrase = spatial_phrase(instruction["target"] or "")
+    candidates = result.get("candidates") or []
+    if phrase is None or not result.get("resolved") or len(candidates) < 2:
+        return result
+    anchor = _norm(phrase.anchor)
+    fields = {_key(e) for e in elements if e.get("tag") in ("input", "textarea")
+              and _norm(str((e.get("attributes") or {}).get("_label") or "").rstrip("*")) == anchor}
+    at = next((i for i, c in enumerate(candidates) if _key(c) in fields), None)
+    if not at:
+        return result  # no such value, or it is the nearest already
+    nearer = {id(c) for c in candidates[:at]}
+    again = _STRATEGY.verify_spatial_text(instruction["target"] or "", str(instruction.get("value") or ""),
+                                          [t for t in texts if id(t) not in nearer], elements)
+    return again if again.get("element") is candidates[at] else result
+
+
+def _key(record: Any) -> tuple[Any, str]:
+    return record.get("_frame"), str(record.get("xpath") or "")
 
 
 def _quoted(text: str) -> str:
