@@ -207,7 +207,8 @@ def _spatial(
     if result.get("verified") and not _in_whole_words(expected, actual or ""):
         reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}, which holds it only within a word"
         return Outcome(False, TEXT, reason, result["element"], result["candidates"])
-    if result.get("verified") and (result["element"] or {}).get("_whole") and _norm(expected) != _norm(actual or ""):
+    whole = bool(dict(result["element"] or {}).get("_whole"))  # a list box's chosen items (seen.py)
+    if result.get("verified") and whole and _norm(expected) != _norm(actual or ""):
         reason = f"expected {_quoted(expected)} {target}, found {_quoted(actual or '')}: the box shows them all as its value"
         return Outcome(False, TEXT, reason, result["element"], result["candidates"])
     if result.get("verified"):

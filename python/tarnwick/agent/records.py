@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import base64
+import sys
 from typing import Any
 
 from playwright.sync_api import Page
@@ -27,12 +28,18 @@ def step_record(
     level: str | None = None,
     screenshot: str | None = None,
 ) -> dict[str, Any]:
-    record: dict[str, Any] = {"instruction": instruction, "status": status, "message": message}
+    # A run keeps every record to its report, and its tests run the same
+    # steps with the same outcomes over and over: equal texts are kept once.
+    record: dict[str, Any] = {"instruction": _shared(instruction), "status": status, "message": _shared(message)}
     if screenshot:
         record["screenshot"] = screenshot
     record["duration"] = duration
     record["level"] = level
     return record
+
+
+def _shared(text: str) -> str:
+    return sys.intern(text) if type(text) is str else text
 
 
 def screenshot_of(page: Page) -> tuple[str | None, str]:

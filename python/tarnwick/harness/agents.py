@@ -13,7 +13,10 @@ read JUnit XML show them. pytest's writer escapes what XML cannot hold.
 
 from __future__ import annotations
 
-from typing import Any
+import ctypes
+import ctypes.util
+import functools
+from typing import Any, Callable
 
 import pytest
 
@@ -29,9 +32,31 @@ _FIXTURE_AGENT = pytest.StashKey[Any]()
 
 @pytest.hookimpl(wrapper=True)
 def pytest_runtest_protocol(item, nextitem):
-    with agents_made() as made:
-        item.stash[_AGENTS] = made
-        return (yield)
+    try:
+        with agents_made() as made:
+            item.stash[_AGENTS] = made
+            return (yield)
+    finally:
+        _give_back_freed_memory()
+
+
+@functools.cache
+def _heap_trim() -> Callable[[int], int] | None:
+    """glibc's malloc_trim, or None on another C library."""
+    try:
+        return ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6").malloc_trim
+    except (OSError, AttributeError):
+        return None
+
+
+def _give_back_freed_memory() -> None:
+    # A test's page reads are large and short-lived; the C library keeps
+    # what they freed for itself, in pieces a long run's small lasting
+    # records are then spread over. Handing it back to the system after
+    # each test keeps a run of thousands of tests flat.
+    trim = _heap_trim()
+    if trim is not None:
+        trim(0)
 
 
 def fixture_agent(item: Any, agent: Any) -> None:
