@@ -90,3 +90,10 @@ def test_a_field_is_named_by_the_text_beside_it_and_by_its_name(open_agent, step
     agent = open_agent("issue.html", timeout=5)
     agent.run(step)
     assert agent.page.eval_on_selector(f"[name={field}]", "el => el.value") == value
+
+
+def test_a_box_is_typed_into_by_the_value_it_shows(open_agent):
+    # A file list's rename box, holding the name to change.
+    agent = open_agent("issue.html", timeout=5)
+    agent.run("type reports into New Folder")
+    assert agent.page.locator(".rename").input_value() == "reports"

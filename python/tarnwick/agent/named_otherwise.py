@@ -1,6 +1,6 @@
 """Elements a step names otherwise than by a name Level 1 or the matrix
-match: by a kind alone ("the dropdown"), by a name attribute or the text
-beside a field with no label, by a glyph; and the rule that a kind named
+match: by a kind alone ("the dropdown"), by a name attribute, the value a text
+field shows or the text beside a field with no label, by a glyph; and the rule that a kind named
 with a place or a count is kept."""
 
 from __future__ import annotations
@@ -16,6 +16,7 @@ from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_word
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.scripts import page_script
+from tarnwick.agent.seen import shown_values
 
 
 def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
@@ -51,6 +52,26 @@ def field_by_name_attribute(intent: Intent, read: PageRead) -> Choice | None:
         return None
     return Choice(TEXT, record=by_name[0], candidates=by_name,
                   reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+
+
+def field_by_shown_value(intent: Intent, read: PageRead, page: Any) -> Choice | None:
+    """For a type step, the one text field that shows the step's name as
+    its value: a box a script opened holding a name to change ("type
+    reports into Untitled Folder", a new folder's name box). Only typing
+    goes by it: a value once typed is no name to click by."""
+    if intent.action != "type" or intent.ordinal is not None:
+        return None
+    wanted = " ".join(intent.name.split()).lower()
+    values = shown_values(read, page)
+    showing: list[Record] = [
+        r for r in read.elements
+        if r.get("tag") in ("input", "textarea") and r.get("is_visible")
+        and " ".join(values.get((r.get("_frame"), str(r.get("xpath") or "")), "").split()).lower() == wanted
+    ]
+    if len(showing) != 1:
+        return None
+    return Choice(TEXT, record=showing[0], candidates=showing,
+                  reason=f'{describe(showing[0])} shows "{intent.name}"')
 
 
 def field_by_layout(intent: Intent, read: PageRead) -> Choice | None:

@@ -124,6 +124,11 @@ def _shown_values(read: PageRead, page: Any) -> tuple[dict[_Key, str], dict[_Key
     return values, chosen
 
 
+def shown_values(read: PageRead, page: Any) -> dict[_Key, str]:
+    """What each field of the read shows now, by (frame, element path)."""
+    return _shown_values(read, page)[0]
+
+
 def _chosen_as_one(texts: list[TextElement], chosen: dict[_Key, list[str]]) -> list[TextElement]:
     """A list box's chosen items (chips) as the one value they are: a text
     of the whole row, "Pears, Apples", in place of the text of each item.
