@@ -5,7 +5,7 @@ with a place or a count is kept."""
 
 from __future__ import annotations
 
-from typing import Any
+from typing import Any, cast
 
 from playwright.sync_api import Error
 
@@ -16,7 +16,7 @@ from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_word
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.scripts import page_script
-from tarnwick.agent.seen import shown_values
+from tarnwick.agent.seen import list_labels, shown_values
 
 
 def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
@@ -52,6 +52,29 @@ def field_by_name_attribute(intent: Intent, read: PageRead) -> Choice | None:
         return None
     return Choice(TEXT, record=by_name[0], candidates=by_name,
                   reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+
+
+def list_by_label(intent: Intent, read: PageRead, page: Any) -> Choice | None:
+    """For a select step, the one list a <label> names with the step's name
+    as a whole ("select Two from Choice 3"), as the browser's label lookup
+    would find it, from what the read brought along."""
+    if intent.action != "select" or intent.ordinal is not None:
+        return None
+    wanted = " ".join(intent.name.split()).lower()
+    labels = list_labels(read, page)
+    named: list[tuple[Record, str]] = []
+    for r in read.elements:
+        if r.get("tag") == "select" and r.get("is_visible"):
+            tied = labels.get((r.get("_frame"), str(r.get("xpath") or "")), [])
+            label = next((text for text in tied if text.lower() == wanted), None)
+            if label is not None:
+                named.append((r, label))
+    if len(named) != 1:
+        return None
+    # Named as its label names it, not by the text above it the read took.
+    found, label = named[0]
+    record = cast(Record, {**found, "attributes": {**(found.get("attributes") or {}), "_label": label}})
+    return Choice(TEXT, record=record, candidates=[record], reason=f'{describe(record)} has the label "{intent.name}"')
 
 
 def field_by_shown_value(intent: Intent, read: PageRead, page: Any) -> Choice | None:

@@ -41,8 +41,8 @@ from tarnwick.agent.innermost import innermost
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
 from tarnwick.agent.named_otherwise import (
-    by_glyph, by_icon_name, field_by_layout, field_by_name_attribute, field_by_shown_value, of_named_kind,
-    the_one_of_kind,
+    by_glyph, by_icon_name, field_by_layout, field_by_name_attribute, field_by_shown_value, list_by_label,
+    of_named_kind, the_one_of_kind,
 )
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.seen import with_controls
@@ -115,7 +115,9 @@ def _resolve(
         if alone.record is not None and is_of_kind(alone.record, intent.kinds):
             return alone
     fields = intent.relation is None and intent.action in LAYOUT_TYPES
-    field = (field_by_name_attribute(intent, read) or field_by_shown_value(intent, read, page)) if fields else None
+    field = (
+        field_by_name_attribute(intent, read) or list_by_label(intent, read, page) or field_by_shown_value(intent, read, page)
+    ) if fields else None
     if field is not None:
         return field
     found = find_by_accessible_name(page, intent)

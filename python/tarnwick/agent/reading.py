@@ -258,11 +258,11 @@ def _replaced(error: Error) -> bool:
 
 @cache
 def _seen_now() -> str:
-    """seen.js's controls and popups, as an expression; null when the
+    """seen.js's controls, popups and labels, as an expression; null when the
     document lacks what the script needs (the captured built-ins)."""
     return (
         f"(() => {{ try {{ const s = ({page_script('seen')})({json.dumps(INTERACTABLE_SELECTOR)});"
-        " return { controls: s.controls, popups: s.popups }; } catch (e) { return null; } })()"
+        " return { controls: s.controls, popups: s.popups, labels: s.labels }; } catch (e) { return null; } })()"
     )
 
 

@@ -107,7 +107,7 @@ def _look(frame: Any) -> dict[str, Any]:
     try:
         return dict(frame.evaluate(page_script("seen"), INTERACTABLE_SELECTOR))
     except Error:  # a frame gone since the read: it shows nothing now
-        return {"values": [], "controls": [], "popups": [], "chosen": []}
+        return {"values": [], "controls": [], "popups": [], "chosen": [], "labels": []}
 
 
 def _shown_values(read: PageRead, page: Any) -> tuple[dict[_Key, str], dict[_Key, list[str]]]:
@@ -122,6 +122,17 @@ def _shown_values(read: PageRead, page: Any) -> tuple[dict[_Key, str], dict[_Key
         for path, items in seen.get("chosen", []):
             chosen.setdefault((key, path), [_squeezed(item) for item in items])
     return values, chosen
+
+
+def list_labels(read: PageRead, page: Any) -> dict[_Key, list[str]]:
+    """The texts of the <label>s that name each list, by (frame, element
+    path): what the read brought along, or the page's answer now."""
+    labels: dict[_Key, list[str]] = {}
+    for index, (key, frame) in enumerate(_frames(read, page)):
+        seen = (read.seen[index] if index < len(read.seen) else None) or _look(frame)
+        for path, text in seen.get("labels") or []:
+            labels.setdefault((key, path), []).append(_squeezed(text))
+    return labels
 
 
 def shown_values(read: PageRead, page: Any) -> dict[_Key, str]:

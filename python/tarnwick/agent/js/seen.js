@@ -16,6 +16,9 @@
 //   opens a listbox, not a native <select>) that shows several chosen items
 //   side by side (chips, tags), [path of the row of items, [item texts]]:
 //   together they are the one value the box shows.
+// - `labels`: each list (<select>) a <label> names, as [path, label text]:
+//   the page read names lists by the text above them, a person by their
+//   label.
 // - `popups`: the paths of the open popups (menus, list boxes, tooltips
 //   holding menus, dialogs) drawn on screen, which a person looks at first.
 //
@@ -135,7 +138,7 @@
   }
 
   const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
-  const values = [], controls = [], popups = [], chosen = [], named = new B.Set();
+  const values = [], controls = [], popups = [], chosen = [], labels = [], named = new B.Set();
   const roots = [document];
   for (let r = 0; r < roots.length; r++) {
     const all = B.querySelectorAll(roots[r], '*');
@@ -147,6 +150,14 @@
     for (let i = 0, n = B.nodeListLength(fields); i < n; i++) {
       const value = shown(fields[i]);
       if (value !== null) values[values.length] = [pathOf(fields[i]), value];
+    }
+    const tags = B.querySelectorAll(roots[r], 'label');
+    for (let i = 0, n = B.nodeListLength(tags); i < n; i++) {
+      const control = B.labelControl(tags[i]);
+      if (!control || tag(control) !== 'select') continue;
+      let text = '';
+      try { text = B.trim(B.innerText(tags[i]) || ''); } catch (e) { text = ''; }
+      if (text) labels[labels.length] = [pathOf(control), text];
     }
     const boxes = B.querySelectorAll(roots[r], LISTS);
     for (let i = 0, n = B.nodeListLength(boxes); i < n; i++) {
@@ -178,5 +189,5 @@
       controls[controls.length] = shown;
     }
   }
-  return { values, controls, popups, chosen };
+  return { values, controls, popups, chosen, labels };
 }
