@@ -8,7 +8,9 @@ select, check, click, verify, extract, a click by position), is run twice:
 in one pytest process and under `-n 2`. Every 100 tests each process that
 runs tests (and the controller under -n 2) writes down its resident
 memory, its open file descriptors and the Chromium processes below it;
-after a warm-up of 100 tests these must stay flat: memory growing by less
+The run loads only the product's pytest plug-ins (tarnwick's and xdist),
+not every plug-in the environment has installed.
+After a warm-up of 100 tests these must stay flat: memory growing by less
 than 1 MB per 100 tests (the steps the report will hold, about 3 kB a
 test, included), descriptors and browsers not growing at all. After the
 run no process it started may be left (this script adopts orphans, so a
@@ -42,6 +44,10 @@ EVERY = 100  # tests between two figures
 WARM_UP = 100  # tests before the figures must stay flat
 GROWTH_LIMIT_MB = 1.0  # per 100 tests
 STEPS_PER_TEST = 10
+# Only the plug-ins the product runs with. A development environment has
+# more installed (pytest-html, pytest-playwright, Dash's), and some keep
+# every test's report for pages of their own: what they keep is theirs.
+PLUGINS = ("-p", "tarnwick.harness.fixtures")
 
 FORM_PAGE = """<!doctype html>
 <html><head><title>Profile</title></head><body>
@@ -187,12 +193,13 @@ def soak(name, tests, extra_args, url, work):
     # leave there (profiles, artifacts) is theirs.
     tmp = os.path.join(work, f"tmp-{name}")
     os.makedirs(tmp)
-    cmd = [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "no:randomly",
+    cmd = [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", *PLUGINS,
            "--tarnwick-url", url, "--tarnwick-report", report, *extra_args]
     started = time.perf_counter()
     print(f"\n{name}: {tests} tests, figures every {EVERY} as they come", flush=True)
     with open(os.path.join(work, f"output-{name}.txt"), "w+") as output:
-        proc = subprocess.Popen(cmd, cwd=project, env=env_with(TMPDIR=tmp), stdout=output,
+        proc = subprocess.Popen(cmd, cwd=project, env=env_with(TMPDIR=tmp, PYTEST_DISABLE_PLUGIN_AUTOLOAD="1"),
+                                stdout=output,
                                 stderr=subprocess.STDOUT, text=True)
         shown: dict[str, int] = {}
         while proc.poll() is None:
@@ -233,7 +240,9 @@ def soak(name, tests, extra_args, url, work):
     left = [pid for pid in descendants(os.getpid()) if not gone(pid, within=10)]
     if left:
         problems.append("left running: " + ", ".join(f"{pid} {program(pid)}" for pid in left))
-    left_files = os.listdir(tmp)
+    # pytest keeps its own temporary directories (pytest-of-<user>, where
+    # xdist gives each worker one) for the last three runs, by design.
+    left_files = [name for name in os.listdir(tmp) if not name.startswith("pytest-of-")]
     if left_files:
         problems.append("left in the temporary directory: " + ", ".join(sorted(left_files)))
 
@@ -261,7 +270,7 @@ def main(argv):
     tests = int(argv[0]) if argv and argv[0].isdigit() else 1000
     only = argv[argv.index("--only") + 1] if "--only" in argv else None
     adopt_orphans()
-    runs = {"one process": ["-p", "no:xdist"], "two workers": ["-n", "2"]}
+    runs = {"one process": [], "two workers": ["-p", "xdist.plugin", "-n", "2"]}
     if only:
         runs = {k: v for k, v in runs.items() if k.startswith(only)}
     with tempfile.TemporaryDirectory() as work:
