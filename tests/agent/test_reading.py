@@ -74,17 +74,22 @@ def same(a, b):
     return a.elements == b.elements and a.texts == b.texts and seen_by_read(a) == seen_by_read(b)
 
 
+# What a read brings along for element steps; the values and chosen items
+# are for checks, which ask the page at the moment they look.
+BROUGHT = ("controls", "popups", "labels")
+
+
 def seen_by_read(read):
-    """The controls and popups a read brought along, each frame's as
-    seen.js answers it now when the read brought none."""
+    """The controls, popups and labels a read brought along, each frame's
+    as seen.js answers it now when the read brought none."""
     found = read.seen or [None] * len(read.frames)
-    return [seen or {k: v for k, v in _look(frame).items() if k != "values"} for seen, frame in zip(found, read.frames)]
+    return [seen or {k: _look(frame)[k] for k in BROUGHT} for seen, frame in zip(found, read.frames)]
 
 
 def test_a_read_brings_the_controls_and_popups_of_the_moment(page, reader):
     read = reader.read()
     assert all(seen is not None for seen in read.seen)
-    assert seen_by_read(read) == [{k: v for k, v in _look(f).items() if k != "values"} for f in read.frames]
+    assert seen_by_read(read) == [{k: _look(f)[k] for k in BROUGHT} for f in read.frames]
     assert [r["attributes"].get("id") for r in read.seen[0]["controls"]] == ["notes"]
     assert len(read.seen[0]["popups"]) == 1
 
