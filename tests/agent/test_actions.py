@@ -43,6 +43,8 @@ def test_a_form_filled_and_submitted(open_agent):
     )
     assert result_text(agent) == "first=Ann; colour=b; size=Large; remember=on; bio=I like tests"
     assert [s["status"] for s in agent._steps] == ["passed"] * 6
+    # A list is named by its label, whether the label points at it or holds it.
+    assert [s["message"] for s in agent._steps[1:3]] == ['dropdown "Colour"', 'dropdown "Size"']
 
 
 @pytest.mark.parametrize(

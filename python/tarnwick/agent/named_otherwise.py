@@ -62,19 +62,24 @@ def list_by_label(intent: Intent, read: PageRead, page: Any) -> Choice | None:
         return None
     wanted = " ".join(intent.name.split()).lower()
     labels = list_labels(read, page)
-    named: list[tuple[Record, str]] = []
-    for r in read.elements:
-        if r.get("tag") == "select" and r.get("is_visible"):
-            tied = labels.get((r.get("_frame"), str(r.get("xpath") or "")), [])
-            label = next((text for text in tied if text.lower() == wanted), None)
-            if label is not None:
-                named.append((r, label))
+    named: list[Record] = [
+        r for r in read.elements
+        if r.get("tag") == "select" and r.get("is_visible")
+        and any(text.lower() == wanted for text in labels.get((r.get("_frame"), str(r.get("xpath") or "")), ()))
+    ]
     if len(named) != 1:
         return None
-    # Named as its label names it, not by the text above it the read took.
-    found, label = named[0]
-    record = cast(Record, {**found, "attributes": {**(found.get("attributes") or {}), "_label": label}})
+    record = with_list_label(named[0], labels)
     return Choice(TEXT, record=record, candidates=[record], reason=f'{describe(record)} has the label "{intent.name}"')
+
+
+def with_list_label(record: Record, labels: dict[tuple[Any, str], list[str]]) -> Record:
+    """A list as its <label> names it, not by the text above it that the
+    page read gave it."""
+    tied = labels.get((record.get("_frame"), str(record.get("xpath") or ""))) if record.get("tag") == "select" else None
+    if not tied:
+        return record
+    return cast(Record, {**record, "attributes": {**(record.get("attributes") or {}), "_label": tied[0]}})
 
 
 def field_by_shown_value(intent: Intent, read: PageRead, page: Any) -> Choice | None:

@@ -42,10 +42,10 @@ from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_of
 from tarnwick.agent.named_otherwise import (
     by_glyph, by_icon_name, field_by_layout, field_by_name_attribute, field_by_shown_value, list_by_label,
-    of_named_kind, the_one_of_kind,
+    of_named_kind, the_one_of_kind, with_list_label,
 )
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.agent.seen import with_controls
+from tarnwick.agent.seen import list_labels, with_controls
 from tarnwick.engine.core import vocabulary
 from tarnwick.engine.spatial.gridfinder import parse_target
 from tarnwick.engine.strategies.textfinder import DOMStrategy, exact_matches_element, strip_type_descriptors
@@ -60,6 +60,8 @@ def resolve_element(
     choice = innermost(_resolve(intent, instruction, read, page), intent, read)
     if choice.record is not None:
         choice.frame = read.frame_of(choice.record)
+        if choice.record.get("tag") == "select":
+            choice.record = with_list_label(choice.record, list_labels(read, page))
     return choice
 
 
@@ -93,6 +95,9 @@ def _resolve(
             if intent.kinds and record is not None and not is_of_kind(record, intent.kinds):
                 return _of_asked_kind(intent, page) or choice
             if level == TEXT and record is not None and not intent.kinds and not _named(record, intent):
+                by_label = list_by_label(intent, read, page)
+                if by_label is not None:
+                    return by_label
                 by_name = find_by_accessible_name(page, intent, whole_only=True)
                 return choice if by_name is None else _found_by_browser(by_name)
             return choice

@@ -137,6 +137,17 @@
     return null;
   }
 
+  // A label's text without the list it holds ("Size", not "Size Small
+  // Large").
+  function textBeside(node, control) {
+    if (node === control) return '';
+    if (B.nodeType(node) === 3) return B.data(node);
+    let text = '';
+    const children = B.childNodes(node);
+    for (let i = 0, n = B.nodeListLength(children); i < n; i++) text += textBeside(children[i], control) + ' ';
+    return text;
+  }
+
   const POPUPS = '[role="menu"], [role="listbox"], [role="tooltip"], [role="dialog"], dialog[open]';
   const values = [], controls = [], popups = [], chosen = [], labels = [], named = new B.Set();
   const roots = [document];
@@ -155,8 +166,7 @@
     for (let i = 0, n = B.nodeListLength(tags); i < n; i++) {
       const control = B.labelControl(tags[i]);
       if (!control || tag(control) !== 'select') continue;
-      let text = '';
-      try { text = B.trim(B.innerText(tags[i]) || ''); } catch (e) { text = ''; }
+      const text = B.trim(textBeside(tags[i], control));
       if (text) labels[labels.length] = [pathOf(control), text];
     }
     const boxes = B.querySelectorAll(roots[r], LISTS);
