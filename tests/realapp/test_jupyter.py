@@ -10,8 +10,6 @@ from jupyter_scenarios import SCENARIOS
 from tarnwick import WebAgent
 
 FAILS_TODAY = {
-    "duplicate, rename and delete a file from its context menu":
-        "class 1: a menu item by its place below another",
     "start a notebook from the File menu, change its cell and rename it":
         "class 1: a submenu item; class 3: the editor; class 9: a select's hidden option read as shown",
     "move a notebook's cells and follow its table of contents":
