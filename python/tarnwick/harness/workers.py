@@ -14,6 +14,7 @@ plug-in works without it.
 
 from __future__ import annotations
 
+import sys
 from typing import Any
 
 import pytest
@@ -61,6 +62,25 @@ class StepShipper:
 
 
 def received_steps(report: Any) -> dict[str, list] | None:
-    """The steps a worker shipped with this report, if any."""
+    """The steps a worker shipped with this report, if any, taken off it
+    (pytest keeps every report to the end of the run), with their keys and
+    texts kept once: each arrives as new strings, though tests repeat the
+    same steps with the same outcomes."""
     steps = getattr(report, STEPS_FIELD, None)
-    return steps if isinstance(steps, dict) else None
+    if steps is not None:
+        delattr(report, STEPS_FIELD)
+    if not isinstance(steps, dict):
+        return None
+    return {nodeid: [_kept_once(step) for step in shipped] if isinstance(shipped, list) else shipped
+            for nodeid, shipped in steps.items()}
+
+
+def _kept_once(step: Any) -> Any:
+    if not isinstance(step, dict):
+        return step
+    # A screenshot is large and never the same twice.
+    return {_once(k): v if k == "screenshot" else _once(v) for k, v in step.items()}
+
+
+def _once(value: Any) -> Any:
+    return sys.intern(value) if type(value) is str else value
