@@ -16,6 +16,7 @@ so that one wrong choice does not spoil the steps after it.
 
 from __future__ import annotations
 
+import time
 from dataclasses import dataclass
 from typing import Any, Callable
 
@@ -66,6 +67,24 @@ def wait_until_ready(agent: Any, scenario: Scenario) -> None:
         agent.page.wait_for_selector(scenario.ready, timeout=agent.options.navigation_timeout * 1000)
 
 
+def _fails_once_settled(agent: Any, step: str) -> None:
+    """A check a person reads as false must fail once the page shows the
+    outcome of the step before it: a file moved to the trash leaves the
+    list when the server has answered, a moment after the click. Only a
+    check that passes on every try for the step's whole timeout passed on
+    what a person would call false."""
+    __tracebackhide__ = True
+    deadline = time.monotonic() + agent.options.timeout
+    while True:
+        try:
+            agent.run(step)
+        except StepFailed:
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{step!r} passed; a person reads it as false")
+        agent.page.wait_for_timeout(200)  # the page's next answer
+
+
 def run_scenario(agent: Any, scenario: Scenario) -> None:
     """Runs the scenario as its users would: every step through the agent;
     a check a person answers False must fail, an extract must read what a
@@ -76,11 +95,8 @@ def run_scenario(agent: Any, scenario: Scenario) -> None:
         agent.run(step)
     for pick in scenario.picks:
         if pick.reads is False:
-            try:
-                agent.run(pick.step)
-            except StepFailed:
-                continue
-            raise AssertionError(f"{pick.step!r} passed; a person reads it as false")
+            _fails_once_settled(agent, pick.step)
+            continue
         answer = agent.run(pick.step)
         if isinstance(pick.reads, str):
             assert answer == pick.reads, f"{pick.step!r} read {answer!r}, a person reads {pick.reads!r}"

@@ -16,8 +16,6 @@ FAILS_TODAY = {
         "class 5: an anchor shown twice",
     "edit a text file and close it unsaved":
         "class 3: the editor and a tab's close icon",
-    "change a setting in the settings editor":
-        "class 9: a number box's value beside its label",
 }
 assert set(FAILS_TODAY) <= {scenario.name for scenario in SCENARIOS}
 
