@@ -51,7 +51,8 @@ def test_a_page_that_replaces_built_ins_is_read_and_acted_on_as_any(open_agent):
         """
     )
     assert agent.run("extract text from Quantity") == "3"
-    assert [s["level"] for s in agent._steps[:4]] == ["text", "accessible", "text", "text"]
+    # The list is found by its label from the read itself, as on a plain page.
+    assert [s["level"] for s in agent._steps[:4]] == ["text", "text", "text", "text"]
 
 
 def test_a_step_that_runs_out_of_time_on_a_busy_machine_says_what_it_found(open_agent):
