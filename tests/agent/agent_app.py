@@ -1,6 +1,7 @@
 """The agent tests' web app: the pages beside this file, served on
-127.0.0.1, plus /hang, which accepts a request and never answers, and
-/slow-forms, a page whose document arrives in two parts half a second apart."""
+127.0.0.1, plus /hang, which accepts a request and never answers,
+/slow-forms, a page whose document arrives in two parts half a second apart,
+and /answer?ms=N, a server's answer that takes N milliseconds."""
 
 from __future__ import annotations
 
@@ -9,6 +10,7 @@ import http.server
 import pathlib
 import threading
 import time
+import urllib.parse
 
 APP_DIR = pathlib.Path(__file__).parent / "app"
 
@@ -26,6 +28,14 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(0.5)
             self.wfile.write(b"<form><button type=button>Save profile</button></form></body></html>")
+            return
+        if self.path.startswith("/answer"):
+            query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+            time.sleep(int(query.get("ms", ["0"])[0]) / 1000)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.end_headers()
+            self.wfile.write(b'{"ok": true}')
             return
         super().do_GET()
 

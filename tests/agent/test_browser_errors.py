@@ -17,6 +17,11 @@ COVERED_LOG = (
     '    - <div class="veil">Please wait</div> intercepts pointer events\n'
 )
 DONE_LOG = "ElementHandle.click: Timeout 500ms exceeded.\nCall log:\n  - click action done\n  - waiting for scheduled navigations to finish\n"
+# The click reached the page, whose handler was still running at the timeout.
+UNDER_WAY_LOG = (
+    "ElementHandle.click: Timeout 1000ms exceeded.\nCall log:\n  - attempting click action\n"
+    "    - element is visible, enabled and stable\n    - done scrolling\n    - performing click action\n"
+)
 
 
 @pytest.mark.parametrize(
@@ -31,6 +36,9 @@ DONE_LOG = "ElementHandle.click: Timeout 500ms exceeded.\nCall log:\n  - click a
         (Error("ElementHandle.fill: Error: Element is not an <input>, <textarea> or [contenteditable] element"),
          {"not_fillable"}),
         (TimeoutError(DONE_LOG), {"action_done"}),
+        (TimeoutError(UNDER_WAY_LOG), {"action_done"}),
+        # A click that was tried and is being tried again has not happened.
+        (TimeoutError(UNDER_WAY_LOG + "  - retrying click action\n    - element is not stable\n"), set()),
         # The call log's words without the class are no finished action.
         (Error(DONE_LOG), set()),
         (TimeoutError(CLICK_LOG), set()),

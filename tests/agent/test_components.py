@@ -83,3 +83,15 @@ def test_the_x_is_a_cross_even_before_one_shows(open_agent):
     agent.run("click the x")
     assert result_text(agent) == "closed"
     assert not agent.page.is_checked("#tax")
+
+
+def test_a_step_waits_for_the_server_answer_its_click_asked_for(open_agent):
+    # Until the server answers, the one box under Customer is the table's
+    # filter: typing there would be a wrong choice a person never makes.
+    agent = open_agent("server_dialog.html?delay=800", timeout=5)
+    agent.run("click New order")
+    agent.run("type Juniper Cafe into Customer")
+    agent.run("click Save order")
+    assert result_text(agent) == "saved Juniper Cafe"
+    assert agent.page.input_value("#filter") == ""
+

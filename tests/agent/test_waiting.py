@@ -53,6 +53,14 @@ def test_a_step_that_never_can_fails_with_what_it_waited_for(open_agent, step, m
     assert 2 <= time.monotonic() - started < 2 + OVERRUN + 1
 
 
+def test_a_click_the_page_is_still_handling_when_time_runs_out_is_done_once(open_agent):
+    # The handler outlasts the step's time: the click happened, and a
+    # second try would open the editor twice.
+    agent = open_agent("timing.html?delay=0&busy=2500", timeout=1)
+    agent.run("click Open editor")
+    assert result_text(agent) == "opened 1 time"
+
+
 def test_verification_retries_until_true(open_agent):
     agent = open_agent("timing.html?delay=500")
     agent.run("verify Continue button is enabled")
@@ -65,3 +73,21 @@ def test_navigation_that_never_answers_fails_in_time(open_agent, app_url):
     with pytest.raises(StepFailed, match=r"http://127\.0\.0\.1:\d+/hang did not load within 1 s"):
         agent.run("navigate /hang")
     assert time.monotonic() - started < 3
+
+
+@pytest.mark.parametrize(
+    "page, step, waited",
+    [
+        # A request the page held open before the step is not the step's.
+        ("server_dialog.html?poll=1&delay=0", "click New order", (0, 2)),
+        # An answer that never comes holds the step no longer than its time.
+        ("server_dialog.html", "click Ask forever", (2, 2 + OVERRUN + 1)),
+    ],
+)
+def test_a_step_waits_for_its_own_requests_within_its_time(open_agent, page, step, waited):
+    agent = open_agent(page, timeout=2)
+    started = time.monotonic()
+    agent.run(step)
+    least, most = waited
+    assert least <= time.monotonic() - started < most
+

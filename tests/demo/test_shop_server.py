@@ -84,25 +84,23 @@ def test_stop_closes_the_port():
 
 def test_a_search_answered_before_the_first_list_keeps_its_result(monkeypatch):
     # The first list takes its time; a search answered before it must not
-    # be overwritten when it finally arrives.
+    # be overwritten when it finally arrives. The race is run by hand: the
+    # agent's own click would wait for the list the sign-in asked for.
     from tarnwick import WebAgent
 
     monkeypatch.setattr(shop_server, "PRODUCTS_DELAY_SECONDS", 2)
     with shop_server.ShopServer() as server:
         agent = WebAgent(url=server.url, timeout=10)
+        page = agent.page
         lists = []
-        agent.page.on("requestfinished", lambda r: lists.append(r) if r.url.endswith("/api/products") else None)
+        page.on("requestfinished", lambda r: lists.append(r) if r.url.endswith("/api/products") else None)
         try:
-            agent.run_steps(
-                """
-                type standard_user into "Username"
-                type secret_sauce into "Password"
-                click "Sign in" button
-                type teapot into "Search products"
-                press Enter
-                verify text "No products found for teapot" is present
-                """
-            )
+            page.get_by_label("Username").fill("standard_user")
+            page.get_by_label("Password").fill("secret_sauce")
+            page.get_by_role("button", name="Sign in").click()
+            page.get_by_label("Search products").fill("teapot")
+            page.keyboard.press("Enter")
+            agent.run('verify text "No products found for teapot" is present')
             assert not lists, "the first list came before the search: nothing was tried"
             agent.page.wait_for_event("requestfinished", lambda r: r.url.endswith("/api/products"))
             agent.run('verify text "No products found for teapot" is present')

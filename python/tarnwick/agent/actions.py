@@ -73,7 +73,8 @@ def act(page: Page, dialogs: DialogWatcher, choice: Choice, instruction: ParsedI
             raise ValueError(action)
     except TimeoutError as e:
         if browser_errors.action_done(e):
-            # The next step's read waits for the navigation the action started.
+            # The next step's read waits for the navigation or the page's
+            # handler the action started.
             return None
         why = browser_errors.why_not_actionable(e, choice.label)
         raise ActionProblem(why, vague=why.endswith(browser_errors.NO_REASON)) from None

@@ -9,8 +9,8 @@ message only where Playwright gives no class for it:
 - stale: the element was detached, or its document replaced;
 - interrupted: a navigation replaced the document under a call;
 - not fillable: the element takes no text (fill refuses it);
-- action done: the action happened and only what it started (a navigation)
-  outlasted the step;
+- action done: the action happened and only what it started (a navigation,
+  the page's handling of it) outlasted the step;
 - not actionable: why an action timed out, from Playwright's call log.
 """
 
@@ -58,11 +58,18 @@ def not_fillable(error: BaseException) -> bool:
 
 
 _ACTION_DONE = re.compile(r"- \w+ action done")
+_ACTION_UNDER_WAY = re.compile(r"- performing \w+ action\s*$")
 
 
 def action_done(error: BaseException) -> bool:
-    """The action happened; only the navigation it started outlasted the step."""
-    return isinstance(error, TimeoutError) and bool(_ACTION_DONE.search(str(error)))
+    """The action happened: only the navigation it started outlasted the
+    step, or the page was still handling its input (a click whose handler
+    builds a whole panel) when the step's time ran out. Trying again would
+    act twice."""
+    if not isinstance(error, TimeoutError):
+        return False
+    log = str(error)
+    return bool(_ACTION_DONE.search(log) or _ACTION_UNDER_WAY.search(log))
 
 
 _INTERCEPTS = re.compile(r"(<.*?>.*?) intercepts pointer events")

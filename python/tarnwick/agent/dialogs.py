@@ -16,9 +16,11 @@ from __future__ import annotations
 
 import asyncio
 from dataclasses import dataclass
-from typing import Any, Callable
+from typing import Any
 
 from playwright.sync_api import Dialog, Page
+
+from tarnwick.agent.event_loop import coroutine_of, wait_first
 
 
 @dataclass
@@ -103,7 +105,7 @@ class DialogWatcher:
         self._keep = True
         seen_before = len(self.seen)
         try:
-            _wait_first(self._page, [self._opened], timeout_s)
+            wait_first(self._page, [self._opened], timeout_s)
         finally:
             self._keep = False
             self._opened = None
@@ -117,9 +119,9 @@ class DialogWatcher:
         self._opened = loop.create_future()
         self._keep = True
         try:
-            coroutine = _coroutine_of(target, lambda: getattr(target, method)(*args, **kwargs))
+            coroutine = coroutine_of(target, lambda: getattr(target, method)(*args, **kwargs))
             task = loop.create_task(coroutine)
-            _wait_first(self._page, [task, self._opened], None)
+            wait_first(self._page, [task, self._opened], None)
         finally:
             self._keep = False
             self._opened = None
@@ -140,34 +142,3 @@ def _answer(dialog: Dialog, seen: SeenDialog, accept: bool) -> None:
     except Exception:
         pass  # the page went away with its dialog
     seen.outcome = "accepted" if accept else "dismissed"
-
-
-# The sync API hides its event loop; these helpers reach it through the
-# attributes every sync object has (`_sync`, `_loop`), which is how a call can
-# run in the background while the agent waits for a dialog instead.
-
-
-async def _await(awaitable: Any) -> Any:
-    return await awaitable
-
-
-def _coroutine_of(target: Any, call: Callable[[], Any]) -> Any:
-    """The coroutine a sync call would run, captured instead of awaited: every
-    sync method hands its coroutine to `_sync`."""
-    captured: list[Any] = []
-    target._sync = captured.append
-    try:
-        call()
-    finally:
-        del target._sync
-    (awaitable,) = captured
-    return awaitable if asyncio.iscoroutine(awaitable) else _await(awaitable)
-
-
-def _wait_first(page: Page, futures: list, timeout_s: float | None) -> None:
-    """Runs the event loop until one of `futures` settles or time is up."""
-
-    async def first() -> None:
-        await asyncio.wait(futures, timeout=timeout_s, return_when=asyncio.FIRST_COMPLETED)
-
-    page._sync(first())

@@ -2,8 +2,9 @@
 
 The road of a step, as `_run` reads top to bottom: parse the step; then,
 until it succeeds or its timeout passes, read the page, resolve the step's
-element (Level 1, Level 2, the browser's own lookups) and act on it; record
-the step. Every agent of a run shares the run's one Chromium and gets a
+element (Level 1, Level 2, the browser's own lookups) and act on it, then
+wait for the server requests the action started (traffic.py); record the
+step. Every agent of a run shares the run's one Chromium and gets a
 browser context of its own, so cookies and storage never leak between tests;
 or it drives a page its caller owns (session.py).
 """
@@ -35,6 +36,7 @@ from tarnwick.agent.records import FAILED, PASSED, SKIPPED, screenshot_of, step_
 from tarnwick.agent.scripts import page_script
 from tarnwick.agent.session import Session, browser_gone, note_agent
 from tarnwick.agent.steps import Step, StepLike, as_step, caller_location, split_steps
+from tarnwick.agent.traffic import Traffic
 from tarnwick.agent.waiting import Attempts, Deadline
 from tarnwick.engine.agent.stepreader import InstructionParser
 from tarnwick.records import ParsedInstruction
@@ -84,6 +86,7 @@ class WebAgent:
         self.page = self._session.page
         self._context: Any = self._session.context  # None once closed
         self._dialogs = DialogWatcher(self.page)
+        self._traffic = Traffic(self.page)
         # A browser (or browser server) that stops answering must not hang
         # the run: opening the page is bounded like a page load.
         limit = self.options.navigation_timeout + OVERRUN
@@ -95,6 +98,7 @@ class WebAgent:
         except BaseException as error:
             # The test never receives this agent, so nobody else would close it.
             self._dialogs.stop()
+            self._traffic.stop()
             self._session.abandon()
             if isinstance(error, PageStuck):
                 raise browser_gone(self.options, limit) from None
@@ -205,6 +209,7 @@ class WebAgent:
         if context is not None:
             self._dialogs.dismiss_open()
             self._dialogs.stop()
+            self._traffic.stop()
             self._session.close()
             self._reader.forget()  # a closed agent holds no page read
 
@@ -234,7 +239,8 @@ class WebAgent:
                     elif intent.kind == CHECK:
                         done = self._check_step(intent, instruction, tries)
                     else:
-                        done = self._element_step(intent, instruction, tries)
+                        with self._traffic.awaited(deadline, self._page_blocked):
+                            done = self._element_step(intent, instruction, tries)
             except PageStuck:
                 # Cut short well past its time: slow, or stuck?
                 self._reader.forget()
@@ -338,9 +344,11 @@ class WebAgent:
                 loading = Deadline(self.options.navigation_timeout)
                 return _Done(page_actions.navigate(self.page, self.url, target, loading.ms()))
             if action == "press_key":
-                return _Done(page_actions.press(self.page, self._dialogs, target, deadline.action_ms()))
+                with self._traffic.awaited(deadline, self._page_blocked):
+                    return _Done(page_actions.press(self.page, self._dialogs, target, deadline.action_ms()))
             if action == "sendkeys":
-                return _Done(page_actions.sendkeys(self.page, self._dialogs, target, deadline.action_ms()))
+                with self._traffic.awaited(deadline, self._page_blocked):
+                    return _Done(page_actions.sendkeys(self.page, self._dialogs, target, deadline.action_ms()))
             issues = [i for i in self._parser.validate(text) if i.startswith("`wait`")]
             return _Done(page_actions.wait(self.page, target, issues[0] if issues else None))
         except ActionProblem as p:
@@ -364,6 +372,10 @@ class WebAgent:
         return _Done(message)
 
     # -- helpers -------------------------------------------------------------
+
+    def _page_blocked(self) -> bool:
+        """A dialog the step opened holds the page's scripts."""
+        return self._dialogs.open_dialog is not None
 
     def _label(self, choice: Choice) -> str:
         if choice.level == ACCESSIBLE and choice.handle is not None:
