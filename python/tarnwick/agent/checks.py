@@ -33,7 +33,7 @@ from tarnwick.agent.intent import Intent
 from tarnwick.agent.kinds import describe
 from tarnwick.agent.policy import ACCESSIBLE, TEXT
 from tarnwick.agent.reading import PageRead, Record
-from tarnwick.agent.seen import as_shown
+from tarnwick.agent.seen import as_shown, record_key
 from tarnwick.engine.strategies.textfinder import DOMStrategy, spatial_phrase
 from tarnwick.records import ElementDescriptor, ParsedInstruction, ResolutionResult, TextElement
 
@@ -97,19 +97,15 @@ def _value_of_labelled_field(
     if phrase is None or not result.get("resolved") or len(candidates) < 2:
         return result
     anchor = _norm(phrase.anchor)
-    fields = {_key(e) for e in elements if e.get("tag") in ("input", "textarea")
+    fields = {record_key(e) for e in elements if e.get("tag") in ("input", "textarea")
               and _norm(str((e.get("attributes") or {}).get("_label") or "").rstrip("*")) == anchor}
-    at = next((i for i, c in enumerate(candidates) if _key(c) in fields), None)
+    at = next((i for i, c in enumerate(candidates) if record_key(c) in fields), None)
     if not at:
         return result  # no such value, or it is the nearest already
     nearer = {id(c) for c in candidates[:at]}
     again = _STRATEGY.verify_spatial_text(instruction["target"] or "", str(instruction.get("value") or ""),
                                           [t for t in texts if id(t) not in nearer], elements)
     return again if again.get("element") is candidates[at] else result
-
-
-def _key(record: Any) -> tuple[Any, str]:
-    return record.get("_frame"), str(record.get("xpath") or "")
 
 
 def _quoted(text: str) -> str:

@@ -16,7 +16,7 @@ from tarnwick.agent.intent import ORDINAL_NAMES, Intent
 from tarnwick.agent.kinds import ACTION_KINDS, describe, is_of_kind, kind_word
 from tarnwick.agent.reading import PageRead, Record
 from tarnwick.agent.scripts import page_script
-from tarnwick.agent.seen import list_labels, shown_values
+from tarnwick.agent.seen import list_labels, record_key, shown_values
 
 
 def the_one_of_kind(intent: Intent, read: PageRead) -> Choice:
@@ -48,10 +48,9 @@ def field_by_name_attribute(intent: Intent, read: PageRead) -> Choice | None:
         r for r in read.elements
         if is_of_kind(r, kinds) and str((r.get("attributes") or {}).get("name") or "").strip().lower() == wanted
     ]
-    if len(by_name) != 1 or intent.ordinal is not None:
+    if intent.ordinal is not None:
         return None
-    return Choice(TEXT, record=by_name[0], candidates=by_name,
-                  reason=f'{describe(by_name[0])} has the name "{intent.name}"')
+    return _the_one(by_name, f'has the name "{intent.name}"')
 
 
 def list_by_label(intent: Intent, read: PageRead, page: Any) -> Choice | None:
@@ -65,18 +64,15 @@ def list_by_label(intent: Intent, read: PageRead, page: Any) -> Choice | None:
     named: list[Record] = [
         r for r in read.elements
         if r.get("tag") == "select" and r.get("is_visible")
-        and any(text.lower() == wanted for text in labels.get((r.get("_frame"), str(r.get("xpath") or "")), ()))
+        and any(text.lower() == wanted for text in labels.get(record_key(r), ()))
     ]
-    if len(named) != 1:
-        return None
-    record = with_list_label(named[0], labels)
-    return Choice(TEXT, record=record, candidates=[record], reason=f'{describe(record)} has the label "{intent.name}"')
+    return _the_one([with_list_label(r, labels) for r in named], f'has the label "{intent.name}"')
 
 
 def with_list_label(record: Record, labels: dict[tuple[Any, str], list[str]]) -> Record:
     """A list as its <label> names it, not by the text above it that the
     page read gave it."""
-    tied = labels.get((record.get("_frame"), str(record.get("xpath") or ""))) if record.get("tag") == "select" else None
+    tied = labels.get(record_key(record)) if record.get("tag") == "select" else None
     if not tied:
         return record
     return cast(Record, {**record, "attributes": {**(record.get("attributes") or {}), "_label": tied[0]}})
@@ -94,12 +90,16 @@ def field_by_shown_value(intent: Intent, read: PageRead, page: Any) -> Choice | 
     showing: list[Record] = [
         r for r in read.elements
         if r.get("tag") in ("input", "textarea") and r.get("is_visible")
-        and " ".join(values.get((r.get("_frame"), str(r.get("xpath") or "")), "").split()).lower() == wanted
+        and " ".join(values.get(record_key(r), "").split()).lower() == wanted
     ]
-    if len(showing) != 1:
+    return _the_one(showing, f'shows "{intent.name}"')
+
+
+def _the_one(found: list[Record], why: str) -> Choice | None:
+    """The choice of the one element found so, or none when it is not one."""
+    if len(found) != 1:
         return None
-    return Choice(TEXT, record=showing[0], candidates=showing,
-                  reason=f'{describe(showing[0])} shows "{intent.name}"')
+    return Choice(TEXT, record=found[0], candidates=found, reason=f"{describe(found[0])} {why}")
 
 
 def field_by_layout(intent: Intent, read: PageRead) -> Choice | None:

@@ -40,7 +40,7 @@ def as_shown(read: PageRead, page: Any) -> PageRead:
     elements: list[ElementDescriptor] = []
     fields: list[tuple[Record, str]] = []  # (field as read, the value it shows)
     for record in read.elements:
-        value = values.get(_key(record))
+        value = values.get(record_key(record))
         if value is None or record.get("tag") not in ("select", "input", "textarea"):
             elements.append(record)
             continue
@@ -72,28 +72,29 @@ def with_controls(read: PageRead, page: Any) -> PageRead:
         return read
     # An element the read holds already (a clickable icon's wrapper) is
     # not added twice: it only takes the icon's name.
-    icons = {_key(c): c["attributes"]["_icon"] for c in controls if "_icon" in c["attributes"]}
-    known = {_key(r) for r in read.elements}
+    icons = {record_key(c): c["attributes"]["_icon"] for c in controls if "_icon" in c["attributes"]}
+    known = {record_key(r) for r in read.elements}
     elements = [_marked(_with_icon(r, icons), popups) for r in read.elements]
-    elements += [_marked(c, popups) for c in controls if _key(c) not in known]
+    elements += [_marked(c, popups) for c in controls if record_key(c) not in known]
     return PageRead(elements, read.texts, read.frames)
 
 
 def _with_icon(record: ElementDescriptor, icons: dict[_Key, str]) -> ElementDescriptor:
-    icon = icons.get(_key(record))
+    icon = icons.get(record_key(record))
     if icon is None:
         return record
     return cast(ElementDescriptor, {**record, "attributes": {**(record.get("attributes") or {}), "_icon": icon}})
 
 
 def _marked(record: ElementDescriptor, popups: set[_Key]) -> ElementDescriptor:
-    frame, path = _key(record)
+    frame, path = record_key(record)
     if not any(frame == f and path.startswith(p + "/") for f, p in popups):
         return record
     return cast(ElementDescriptor, {**record, "_in_popup": True})
 
 
-def _key(record: Record) -> _Key:
+def record_key(record: Record) -> _Key:
+    """Where a record is, as the page scripts' answers name it: its frame and path."""
     return record.get("_frame"), str(record.get("xpath") or "")
 
 
@@ -149,11 +150,11 @@ def _chosen_as_one(texts: list[TextElement], chosen: dict[_Key, list[str]]) -> l
         return texts
     out: list[TextElement] = []
     for text in texts:
-        frame, path = _key(text)
+        frame, path = record_key(text)
         row = next(((frame, p) for f, p in chosen if f == frame and path.startswith(p + "/")), None)
         if row is None:
             out.append(text)
-        elif not any(_key(t) == row for t in out):
+        elif not any(record_key(t) == row for t in out):
             out.append(cast(TextElement, {**text, "xpath": row[1], "text": ", ".join(chosen[row]),
                                           "bounding_box": _row_box(texts, row), "_whole": True}))
     return out
@@ -163,7 +164,7 @@ def _row_box(texts: list[TextElement], row: _Key) -> dict[str, float]:
     """The box around the row's item texts."""
     frame, path = row
     boxes = [t["bounding_box"] for t in texts
-             if _key(t)[0] == frame and str(t.get("xpath") or "").startswith(path + "/") and t.get("bounding_box")]
+             if record_key(t)[0] == frame and str(t.get("xpath") or "").startswith(path + "/") and t.get("bounding_box")]
     left, top = min(b["x"] for b in boxes), min(b["y"] for b in boxes)
     right, bottom = max(b["x"] + b["width"] for b in boxes), max(b["y"] + b["height"] for b in boxes)
     return {"x": left, "y": top, "width": right - left, "height": bottom - top}
@@ -184,7 +185,7 @@ def _lists_by_holder(fields: list[tuple[Record, str]]) -> _Lists:
     for record, value in fields:
         if record.get("tag") != "select":
             continue
-        frame, path = _key(record)
+        frame, path = record_key(record)
         for end, char in enumerate(path):
             if char == "/":
                 holders.setdefault((frame, path[:end]), []).append((record, value))
@@ -194,7 +195,7 @@ def _lists_by_holder(fields: list[tuple[Record, str]]) -> _Lists:
 def _with_values_shown(text: TextElement, lists: _Lists) -> TextElement:
     """The text of an element that holds lists, with each list's options
     replaced by the option it shows."""
-    inside = lists.get(_key(text))
+    inside = lists.get(record_key(text))
     if not inside:
         return text
     shown = _squeezed(text.get("text"))
