@@ -22,6 +22,9 @@ from agent_app import result_text
         # A tab is not a button, nor a button a tab.
         ("click New entry button", "button New entry"),
         ("click New entry tab", "tab New entry"),
+        # A menu's submenu item without a role, not the item that starts
+        # with its name.
+        ("click New", "submenu New"),
         # A button inside a clickable card is what a person clicks.
         ("click Publish", "publish"),
         # A switch whose input lies under its drawn track.

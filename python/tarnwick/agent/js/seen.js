@@ -9,7 +9,8 @@
 //   take that a person uses: editable content (a rich-text or code editor,
 //   the outermost editable element only), sliders and column headers drawn
 //   by a component library, a table cell that takes the focus (a
-//   calendar's day), and the clickable element around an icon that shows
+//   calendar's day), an element that takes the focus and opens a popup (a
+//   menu's submenu item without a role), and the clickable element around an icon that shows
 //   nothing else, named by its icon (`_icon`: "sort" for Font Awesome's
 //   `data-icon="sort"`), as records the reader would write.
 // - `chosen`: for a list box drawn by a component library (a trigger that
@@ -62,8 +63,10 @@
 
   const visibility = B.createObject(null);
   visibility.visibilityProperty = true;
+  const OPENER = '[aria-haspopup]:not([aria-haspopup="false"])[tabindex]:not([tabindex^="-"])';
   const CONTROLS = '[contenteditable]:not([contenteditable="false"]), [role="slider"], [role="columnheader"], '
-    + '[role="gridcell"], td[tabindex]:not([tabindex^="-"])';
+    + '[role="gridcell"], td[tabindex]:not([tabindex^="-"]), '
+    + OPENER;
   const CAPTURED = ['id', 'name', 'role', 'aria-label', 'title', 'class', 'aria-disabled', 'aria-valuenow', 'contenteditable'];
   function record(el) {
     const r = B.getBoundingClientRect(el);
@@ -183,7 +186,12 @@
       if (B.matches(el, READ)) continue;
       const parent = B.parentElement(el);
       if (parent && B.isContentEditable(parent)) continue;  // inside an editor counted already
-      controls[controls.length] = record(el);
+      const control = record(el);
+      // A menu's item that opens a submenu may go without the role its
+      // siblings have: a person sees one more item of the menu.
+      if (!control.attributes.role && B.matches(el, OPENER) && B.closest(el, '[role="menu"], [role="menubar"]'))
+        control.attributes.role = 'menuitem';
+      controls[controls.length] = control;
     }
     const icons = B.querySelectorAll(roots[r], ICONS);
     for (let i = 0, n = B.nodeListLength(icons); i < n; i++) {
