@@ -58,6 +58,12 @@ def test_select_by_label_then_value(open_agent, option, value):
     assert agent.page.input_value("#colour") == value
 
 
+def test_a_kind_word_in_the_anchor_is_part_of_its_name(open_agent):
+    agent = open_agent("forms.html")
+    agent.run("select No Kernel from the dropdown below Select Kernel")
+    assert agent.page.input_value("#kernel") == "No Kernel"
+
+
 @pytest.mark.parametrize(
     "step, result",
     [

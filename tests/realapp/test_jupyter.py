@@ -10,8 +10,6 @@ from jupyter_scenarios import SCENARIOS
 from tarnwick import WebAgent
 
 FAILS_TODAY = {
-    "start a notebook from the File menu, change its cell and rename it":
-        "class 1: a submenu item; class 3: the editor; class 9: a select's hidden option read as shown",
     "move a notebook's cells and follow its table of contents":
         "class 5: an anchor shown twice",
     "edit a text file and close it unsaved":
@@ -33,7 +31,9 @@ assert set(FAILS_TODAY) <= {scenario.name for scenario in SCENARIOS}
     ],
 )
 def test_scenario(jupyter_site, scenario):
-    agent = WebAgent(url=jupyter_site.rstrip("/") + scenario.start, timeout=5)
+    # Opening a panel (the settings editor) keeps JupyterLab's page busy for
+    # seconds; on a busy machine the next step's read waits that long too.
+    agent = WebAgent(url=jupyter_site.rstrip("/") + scenario.start, timeout=10)
     try:
         run_scenario(agent, scenario)
     finally:

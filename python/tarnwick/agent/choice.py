@@ -50,8 +50,12 @@ def matrix(read: PageRead) -> MatrixResolver:
     words name it before a label the page reader gave it from nearby text,
     beside an anchor is on its row, and an answer bears the words that name
     it (the matrix would otherwise offer every element of the type, for a
-    step whose element is not there yet)."""
-    return MatrixResolver(read.matrix, label_anchors=True, own_text_first=True, own_row=True, words_required=True)
+    step whose element is not there yet), and a kind word in the anchor is
+    part of its name ("the dropdown below Select Kernel")."""
+    return MatrixResolver(
+        read.matrix, label_anchors=True, own_text_first=True, own_row=True, words_required=True,
+        kind_before_relation=True,
+    )
 
 
 def matrix_phrase(intent: Intent, phrase: str) -> ParsedInstruction:

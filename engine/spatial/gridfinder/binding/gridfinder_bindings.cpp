@@ -78,6 +78,7 @@ class MatrixResolver {
     bool own_text_first() const { return options_.own_text_first; }
     bool own_row() const { return options_.own_row; }
     bool words_required() const { return options_.words_required; }
+    bool kind_before_relation() const { return options_.kind_before_relation; }
 
     nb::object matrix() const { return matrix_; }
 
@@ -313,16 +314,16 @@ void register_resolver(nb::module_& m) {
         .def(
             "__init__",
             [](MatrixResolver* self, nb::handle matrix, bool label_anchors, bool own_text_first,
-               bool own_row, bool words_required) {
-                new (self) MatrixResolver(
-                    matrix, gf::Options{label_anchors, own_text_first, own_row, words_required});
+               bool own_row, bool words_required, bool kind_before_relation) {
+                new (self) MatrixResolver(matrix, gf::Options{label_anchors, own_text_first, own_row,
+                                                              words_required, kind_before_relation});
             },
             nb::arg("matrix").none(), nb::kw_only(), nb::arg("label_anchors") = false,
             nb::arg("own_text_first") = false, nb::arg("own_row") = false,
-            nb::arg("words_required") = false,
+            nb::arg("words_required") = false, nb::arg("kind_before_relation") = false,
             nb::sig("def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, "
                     "label_anchors: bool = False, own_text_first: bool = False, own_row: bool = "
-                    "False, words_required: bool = False) -> None"),
+                    "False, words_required: bool = False, kind_before_relation: bool = False) -> None"),
             "label_anchors: an anchor also names a label ending in a colon (\"Total:\"), and, "
             "when none is found without it, the phrase's leading article is kept (\"next to A "
             "Wizard of Earthsea\").\n"
@@ -332,11 +333,15 @@ void register_resolver(nb::module_& m) {
             "elements the relation's tolerance takes in, those sharing a line of pixels with the "
             "anchor, when there are any.\n"
             "words_required: the answer must bear the free words that name it (\"Add to cart\" "
-            "in \"first Add to cart button\"); else the phrase is unresolved.")
+            "in \"first Add to cart button\"); else the phrase is unresolved.\n"
+            "kind_before_relation: a type word names the element only before the relation "
+            "phrase; in the anchor it is part of the anchor's name (\"dropdown below Select "
+            "Kernel\").")
         .def_prop_ro("label_anchors", &MatrixResolver::label_anchors)
         .def_prop_ro("own_text_first", &MatrixResolver::own_text_first)
         .def_prop_ro("own_row", &MatrixResolver::own_row)
         .def_prop_ro("words_required", &MatrixResolver::words_required)
+        .def_prop_ro("kind_before_relation", &MatrixResolver::kind_before_relation)
         .def_prop_rw(
             "matrix", &MatrixResolver::matrix,
             [](MatrixResolver& r, nb::handle m) { r.set_matrix(m); }, nb::arg("matrix").none(),

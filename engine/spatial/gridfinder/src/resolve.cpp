@@ -73,7 +73,7 @@ bool bears_words(const Entries& m, std::size_t answer, const std::optional<std::
 
 std::optional<std::size_t> anchor_of(const Entries& m, std::string_view target,
                                      const Options& options) {
-    const Target t = parse_target(target);
+    const Target t = parse_target(target, options.kind_before_relation);
     if (!t.anchor_text || t.anchor_text->empty()) return std::nullopt;
     return anchor_named(m, target, *t.anchor_text, options);
 }
@@ -111,7 +111,7 @@ Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
 }
 
 Resolution resolve(const Entries& m, std::string_view target, const Options& options) {
-    const Target t = parse_target(target);
+    const Target t = parse_target(target, options.kind_before_relation);
     const bool has_anchor = t.anchor_text && !t.anchor_text->empty();
     if (!has_anchor && !t.ordinal) return {};
     if (!has_anchor) {

@@ -55,7 +55,7 @@ std::span<const Pair> type_keywords() {
     return table;
 }
 
-Target parse_target(std::string_view target) {
+Target parse_target(std::string_view target, bool kind_before_relation) {
     const std::string t = text::lower(target);
     const Words words = text::split(t);
     Target r;
@@ -81,9 +81,11 @@ Target parse_target(std::string_view target) {
     }
 
     // Table order decides, not phrase order.
+    const Words typed =
+        kind_before_relation && r.strategy ? text::split(std::string_view(t).substr(0, at)) : words;
     std::string_view type_word;
     for (const auto& [w, type] : type_keywords()) {
-        if (has_word(words, w)) {
+        if (has_word(typed, w)) {
             type_word = w;
             r.type_filter = type;
             break;

@@ -67,6 +67,19 @@ TEST(GridTarget, ParsesTheTableOfPhrases) {
     for (const Case& c : cases) EXPECT_EQ(parse_target(c.phrase), c.expected) << c.phrase;
 }
 
+TEST(GridTarget, AKindWordInTheAnchorNamesTheAnchorWhenAsked) {
+    const Case cases[] = {
+        {"dropdown below Select Kernel", {S("select kernel"), "below", "select", {}, {}, {}}},
+        {"input below the Search button", {S("search button"), "below", "input", {}, {}, {}}},
+        // No type word before the relation: none at all.
+        {"below Select Kernel", {S("select kernel"), "below", {}, {}, {}, {}}},
+        // Before it, table order still decides; without a relation, every word counts.
+        {"Save link button below Orders", {S("orders"), "below", "button", {}, {}, S("save link")}},
+        {"second Select button", {{}, {}, "button", 2, S("select"), {}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_target(c.phrase, true), c.expected) << c.phrase;
+}
+
 TEST(GridTarget, LowerCasesFullyBeforeMatching) {
     // İ lower-cases to two code points; the anchor keeps them.
     Target t = parse_target("button below İstanbul");

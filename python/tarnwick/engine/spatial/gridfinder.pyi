@@ -67,12 +67,13 @@ class MatrixResolver:
     Finds elements using spatial relationships — proximity, direction, ordinal.
     """
 
-    def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, label_anchors: bool = False, own_text_first: bool = False, own_row: bool = False, words_required: bool = False) -> None:
+    def __init__(self, matrix: list[tarnwick.records.MatrixEntry], *, label_anchors: bool = False, own_text_first: bool = False, own_row: bool = False, words_required: bool = False, kind_before_relation: bool = False) -> None:
         """
         label_anchors: an anchor also names a label ending in a colon ("Total:"), and, when none is found without it, the phrase's leading article is kept ("next to A Wizard of Earthsea").
         own_text_first: free words narrow to elements whose own text holds them before those that hold them only in a label.
         own_row: next to, left of and right of an anchor mean on its own row: of the elements the relation's tolerance takes in, those sharing a line of pixels with the anchor, when there are any.
         words_required: the answer must bear the free words that name it ("Add to cart" in "first Add to cart button"); else the phrase is unresolved.
+        kind_before_relation: a type word names the element only before the relation phrase; in the anchor it is part of the anchor's name ("dropdown below Select Kernel").
         """
 
     @property
@@ -86,6 +87,9 @@ class MatrixResolver:
 
     @property
     def words_required(self) -> bool: ...
+
+    @property
+    def kind_before_relation(self) -> bool: ...
 
     @property
     def matrix(self) -> list[tarnwick.records.MatrixEntry]: ...

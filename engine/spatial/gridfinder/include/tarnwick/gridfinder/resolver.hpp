@@ -35,6 +35,11 @@ struct Options {
     // "first Add to cart button"); without any that does, the phrase is
     // unresolved rather than answered by any element of the type.
     bool words_required = false;
+    // A type word names the element only before the relation phrase; in the
+    // anchor it is part of the anchor's name: "dropdown below Select Kernel"
+    // is a dropdown below the text "Select Kernel", "input below the Search
+    // button" an input.
+    bool kind_before_relation = false;
 };
 
 // Exact text first, then an anchor attribute, then "text (…" and

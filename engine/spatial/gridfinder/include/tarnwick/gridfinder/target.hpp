@@ -44,7 +44,9 @@ struct Target {
     bool operator==(const Target&) const = default;
 };
 
-Target parse_target(std::string_view target);
+// With `kind_before_relation`, only the words before a relation phrase are
+// searched for a type word (see Options in resolver.hpp).
+Target parse_target(std::string_view target, bool kind_before_relation = false);
 
 // The anchor as the phrase writes it, lower-cased and its article kept
 // ("next to A Wizard of Earthsea"); nullopt without a relation phrase.
