@@ -22,6 +22,9 @@ from agent_app import result_text
         # A tab is not a button, nor a button a tab.
         ("click New entry button", "button New entry"),
         ("click New entry tab", "tab New entry"),
+        # An icon known by its tooltip, beside the one of two "notes.md"
+        # that holds it (the tab, not the file list).
+        ("click the close button next to notes.md", "Close notes.md"),
         # A menu's submenu item without a role, not the item that starts
         # with its name.
         ("click New", "submenu New"),

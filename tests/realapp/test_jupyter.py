@@ -12,8 +12,6 @@ from tarnwick import WebAgent
 FAILS_TODAY = {
     "move a notebook's cells and follow its table of contents":
         "class 5: an anchor shown twice",
-    "edit a text file and close it unsaved":
-        "class 3: the editor and a tab's close icon",
 }
 assert set(FAILS_TODAY) <= {scenario.name for scenario in SCENARIOS}
 

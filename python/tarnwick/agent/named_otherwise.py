@@ -9,7 +9,9 @@ from typing import Any, cast
 
 from playwright.sync_api import Error
 
-from tarnwick.agent.choice import LAYOUT, LAYOUT_TYPES, TEXT, Choice, matrix, matrix_phrase, phrases_along
+from tarnwick.agent.choice import (
+    LAYOUT, LAYOUT_TYPES, TEXT, Choice, along_row, matrix, matrix_phrase, phrases_along,
+)
 from tarnwick.agent.glyphs import glyph_named, shows
 from tarnwick.agent.innermost import inside
 from tarnwick.agent.intent import ORDINAL_NAMES, Intent
@@ -174,10 +176,21 @@ def _in_place(pool: list[Record], intent: Intent, read: PageRead, page: Any, wha
         phrases = [p for p in phrases_along(intent) if resolver.anchor_of(p) is not None]
         if not phrases:
             return None
-        anchor = resolver.anchor_of(phrases[0])
-        assert anchor is not None
-        pool = [r for r in pool if any(resolver.lies_in(p, r["bounding_box"]) for p in phrases)]
-        pool.sort(key=lambda r: _distance(r, anchor["element"]))
+        # The same name may stand twice (a file's name in the list and on
+        # its tab): the anchor is the first with such a control in place.
+        # Beside a control that holds its own (a tab and its close icon) is
+        # first of all inside it.
+        anchors = resolver.anchors_of(phrases[0])
+        beside = along_row(intent.relation)
+        placed: list[Record] = []
+        for anchor in anchors:
+            placed = [r for r in pool if (beside and _holds(anchor, r))
+                      or any(resolver.lies_in(p, r["bounding_box"], anchor) for p in phrases)]
+            if placed:
+                break
+        else:
+            anchor = anchors[0]
+        pool = sorted(placed, key=lambda r: (not (beside and _holds(anchor, r)), _distance(r, anchor["element"])))
         where = f' {intent.relation} "{anchor["text"]}"'
     if intent.ordinal is None and intent.relation is None and len(pool) > 1:
         # Of several, the one a click can reach: a dialog's cross over the
@@ -205,6 +218,15 @@ def _reachable(pool: list[Record], page: Any) -> list[Record]:
 def _centre(record: Record) -> tuple[float, float]:
     box = record.get("bounding_box") or {}
     return box.get("x", 0) + box.get("width", 0) / 2, box.get("y", 0) + box.get("height", 0) / 2
+
+
+def _holds(anchor: Any, record: Record) -> bool:
+    """Whether the record lies inside the anchor, a control of the page (a
+    text holds no control)."""
+    element = anchor["element"]
+    if anchor.get("is_anchor_only") or not element.get("xpath") or element.get("_frame") != record.get("_frame"):
+        return False
+    return str(record.get("xpath") or "").startswith(str(element["xpath"]) + "/")
 
 
 def _distance(record: Record, anchor: Any) -> float:

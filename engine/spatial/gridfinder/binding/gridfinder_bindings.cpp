@@ -6,6 +6,7 @@
 // hold the caller's own entries and element records.
 #include <nanobind/stl/optional.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,13 +133,31 @@ class MatrixResolver {
         return anchor_entry(py::text_arg(target, "target"), gf::anchor_of);
     }
 
-    bool lies_in(nb::handle target, nb::handle box) const {
+    nb::list anchors_of(nb::handle target) const {
+        std::string phrase = py::text_arg(target, "target");
+        nb::object hold = matrix_;
+        PyEntries m = entries();
+        nb::list out;
+        for (std::size_t i : gf::anchors_of(m, phrase, options_)) out.append(nb::borrow(m.object(i)));
+        return out;
+    }
+
+    bool lies_in(nb::handle target, nb::handle box, nb::handle anchor_entry) const {
         std::string phrase = py::text_arg(target, "target");
         nb::dict entry = box_entry(box);
         const gf::Target t = gf::parse_target(phrase);
         if (!t.strategy) return false;
         nb::object hold = matrix_;
-        std::optional<std::size_t> anchor = gf::anchor_of(entries(), phrase, options_);
+        std::optional<std::size_t> anchor;
+        if (anchor_entry.is_none()) {
+            anchor = gf::anchor_of(entries(), phrase, options_);
+        } else {
+            // One of the matrix's own entries (anchors_of answers them).
+            std::vector<PyObject*> items = py::items_arg(matrix_, "matrix", false);
+            auto at = std::find(items.begin(), items.end(), anchor_entry.ptr());
+            if (at == items.end()) throw tarnwick::ValueError("anchor is not an entry of the matrix");
+            anchor = static_cast<std::size_t>(at - items.begin());
+        }
         if (!anchor) return false;
         std::vector<PyObject*> items = py::items_arg(matrix_, "matrix", false);
         const std::size_t n = items.size();
@@ -355,11 +374,18 @@ void register_resolver(nb::module_& m) {
              nb::sig("def anchor_of(self, target: str) -> tarnwick.records.MatrixEntry | None"),
              "The matrix entry a target phrase's anchor names, found as resolve finds it; None "
              "when the phrase names no anchor or the matrix has none by that name.")
+        .def("anchors_of", &MatrixResolver::anchors_of, nb::arg("target").none(),
+             nb::sig("def anchors_of(self, target: str) -> list[tarnwick.records.MatrixEntry]"),
+             "Every matrix entry a target phrase's anchor names, the one anchor_of answers "
+             "first: a text may stand twice on a page.")
         .def("lies_in", &MatrixResolver::lies_in, nb::arg("target").none(), nb::arg("box").none(),
-             nb::sig("def lies_in(self, target: str, box: tarnwick.records.BoundingBox) -> bool"),
+             nb::arg("anchor").none() = nb::none(),
+             nb::sig("def lies_in(self, target: str, box: tarnwick.records.BoundingBox, anchor: "
+                     "tarnwick.records.MatrixEntry | None = None) -> bool"),
              "Whether a box measured on the page (an element found elsewhere) lies in the "
-             "phrase's relation to its anchor, as an element of the matrix there would; False "
-             "when the phrase names no relation or the anchor is not found.")
+             "phrase's relation to its anchor (or to `anchor`, one of the entries anchors_of "
+             "answers), as an element of the matrix there would; False when the phrase names "
+             "no relation or the anchor is not found.")
         .def("_find_anchor", &MatrixResolver::find_anchor, nb::arg("anchor_text").none(),
              nb::sig(
                  "def _find_anchor(self, anchor_text: str) -> tarnwick.records.MatrixEntry | None"))

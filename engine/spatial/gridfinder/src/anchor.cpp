@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "lowered.hpp"
@@ -17,8 +18,8 @@ Number area(const Entries& m, std::size_t i) {
 
 }  // namespace
 
-std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text,
-                                       const Options& options) {
+std::vector<std::size_t> find_anchors(const Entries& m, std::string_view anchor_text,
+                                      const Options& options) {
     using detail::lower_equals;
     using detail::lower_starts_with;
     const std::string al = text::lower(anchor_text);
@@ -66,26 +67,23 @@ std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor
             }
         }
     }
-    if (matches.empty()) return std::nullopt;
+    // Interactable entries first; text entries anchor only when nothing else
+    // does. Within each, the smallest box is the most specific; the first
+    // wins a tie.
+    auto by_area = [&](std::size_t a, std::size_t b) { return less(area(m, a), area(m, b)); };
+    Positions interactable, text_only;
+    for (std::size_t i : matches) (m.is_anchor_only(i) ? text_only : interactable).push_back(i);
+    std::stable_sort(interactable.begin(), interactable.end(), by_area);
+    std::stable_sort(text_only.begin(), text_only.end(), by_area);
+    interactable.insert(interactable.end(), text_only.begin(), text_only.end());
+    return interactable;
+}
 
-    // Interactable entries first; text entries anchor only when nothing else does.
-    Positions interactable;
-    for (std::size_t i : matches)
-        if (!m.is_anchor_only(i)) interactable.push_back(i);
-    if (!interactable.empty()) matches = std::move(interactable);
-
-    if (matches.size() == 1) return matches.front();
-    // The smallest box is the most specific; the first wins a tie.
-    std::size_t best = matches.front();
-    Number best_area = area(m, best);
-    for (std::size_t k = 1; k < matches.size(); ++k) {
-        Number a = area(m, matches[k]);
-        if (less(a, best_area)) {
-            best = matches[k];
-            best_area = a;
-        }
-    }
-    return best;
+std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text,
+                                       const Options& options) {
+    const Positions anchors = find_anchors(m, anchor_text, options);
+    if (anchors.empty()) return std::nullopt;
+    return anchors.front();
 }
 
 }  // namespace tarnwick::gridfinder

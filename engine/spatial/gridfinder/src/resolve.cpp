@@ -78,6 +78,21 @@ std::optional<std::size_t> anchor_of(const Entries& m, std::string_view target,
     return anchor_named(m, target, *t.anchor_text, options);
 }
 
+std::vector<std::size_t> anchors_of(const Entries& m, std::string_view target,
+                                    const Options& options) {
+    const Target t = parse_target(target, options.kind_before_relation);
+    if (!t.anchor_text || t.anchor_text->empty()) return {};
+    const std::optional<std::size_t> first = anchor_named(m, target, *t.anchor_text, options);
+    if (!first) return {};
+    // The spelling that named the first names the others too.
+    Positions all = find_anchors(m, *t.anchor_text, options);
+    if (all.empty() || all.front() != *first) {
+        const std::optional<std::string> written = written_anchor(target);
+        all = find_anchors(m, written ? *written : *t.anchor_text, options);
+    }
+    return all;
+}
+
 Resolution resolve_ordinal(const Entries& m, std::int64_t ordinal,
                            std::optional<std::string_view> type_filter,
                            std::optional<std::string_view> search_text, const Options& options) {

@@ -44,6 +44,21 @@ TEST(GridFindAnchor, SmallestBoxThenReadingOrder) {
     EXPECT_EQ(find_anchor(ValueEntries(unsized), "ok"), 1u);
 }
 
+TEST(GridFindAnchor, EveryNamedEntryInTheOrderOfPreference) {
+    // A file's name in a list (a button) and on its tab (a text): the
+    // preferred first, smallest first, then the texts.
+    Sequence m = matrix({entry("span", "notes.md", {0, 0, 80, 20}, {}, true),
+                         entry("button", "notes.md", {0, 40, 90, 20}),
+                         entry("button", "notes.md", {0, 80, 60, 20}),
+                         entry("span", "other", {0, 120, 60, 20}, {}, true)});
+    EXPECT_EQ(find_anchors(ValueEntries(m), "notes.md"), (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_EQ(find_anchor(ValueEntries(m), "notes.md"), 2u);
+    EXPECT_EQ(anchors_of(ValueEntries(m), "button right of notes.md"),
+              (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_TRUE(anchors_of(ValueEntries(m), "button right of nothing").empty());
+    EXPECT_TRUE(find_anchors(ValueEntries(m), "nothing").empty());
+}
+
 TEST(GridFindAnchor, PrefixTiersOnlyWhenNothingMatchesExactly) {
     Sequence m = matrix({entry("button", "Cartridge", {0, 0, 10, 10}),
                          entry("button", "Cart (3)", {0, 20, 10, 10}),

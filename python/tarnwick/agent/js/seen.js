@@ -91,7 +91,11 @@
   const NOT_GLYPHS = ' fa-solid fa-regular fa-brands fa-fw fa-lg fa-2x fa-spin ';
   function iconName(el) {
     const named = B.getAttribute(el, 'data-icon');
-    if (named) return B.toLowerCase(named);
+    if (named) {
+      // An icon set's own prefix is no part of the name ("ui-components:close").
+      const parts = B.split(B.toLowerCase(named), ':');
+      return parts[parts.length - 1];
+    }
     const classes = B.split(B.getAttribute(el, 'class') || '', ' ');
     for (let i = 0; i < classes.length; i++) {
       const c = B.toLowerCase(classes[i]);
@@ -103,9 +107,10 @@
   // What a person clicks to use the icon: around it, among the elements
   // that show no text, the first control the reader takes (a button, a
   // link), else the outermost element with a pointer cursor (the cursor is
-  // inherited: the icon inside has it too).
+  // inherited: the icon inside has it too), else the innermost with a
+  // tooltip.
   function iconTarget(el) {
-    let pointer = null;
+    let pointer = null, titled = null;
     for (let at = el, depth = 0; at && depth < 4; at = B.parentElement(at), depth++) {
       if (B.namespaceURI(at) !== 'http://www.w3.org/1999/xhtml') continue;  // the drawing itself
       let text = '';
@@ -113,8 +118,11 @@
       if (text) break;
       if (B.matches(at, READ)) return at;
       if (B.styleValue(B.getComputedStyle(at), 'cursor') === 'pointer') pointer = at;
+      // A box whose tooltip says what it does ("Close notes.md"): the page
+      // handles its clicks itself, with no pointer to show it.
+      else if (!pointer && !titled && B.getAttribute(at, 'title')) titled = at;
     }
-    return pointer;
+    return pointer || titled;
   }
 
   // The row of chosen items inside a list box: the first element whose
@@ -200,7 +208,9 @@
       if (!target || B.setHas(named, target)) continue;
       // A control with a name of its own is found by it already; taken
       // again around its inner button, it would be counted twice.
-      if (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label')) continue;
+      // A box known by its tooltip alone is found by nothing else.
+      const tooltip = B.styleValue(B.getComputedStyle(target), 'cursor') !== 'pointer' && !B.matches(target, READ);
+      if (!tooltip && (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label'))) continue;
       B.setAdd(named, target);
       const shown = record(target);
       shown.attributes._icon = name;

@@ -104,9 +104,14 @@ class MatrixResolver:
         The matrix entry a target phrase's anchor names, found as resolve finds it; None when the phrase names no anchor or the matrix has none by that name.
         """
 
-    def lies_in(self, target: str, box: tarnwick.records.BoundingBox) -> bool:
+    def anchors_of(self, target: str) -> list[tarnwick.records.MatrixEntry]:
         """
-        Whether a box measured on the page (an element found elsewhere) lies in the phrase's relation to its anchor, as an element of the matrix there would; False when the phrase names no relation or the anchor is not found.
+        Every matrix entry a target phrase's anchor names, the one anchor_of answers first: a text may stand twice on a page.
+        """
+
+    def lies_in(self, target: str, box: tarnwick.records.BoundingBox, anchor: tarnwick.records.MatrixEntry | None = None) -> bool:
+        """
+        Whether a box measured on the page (an element found elsewhere) lies in the phrase's relation to its anchor (or to `anchor`, one of the entries anchors_of answers), as an element of the matrix there would; False when the phrase names no relation or the anchor is not found.
         """
 
     def _find_anchor(self, anchor_text: str) -> tarnwick.records.MatrixEntry | None: ...

@@ -47,6 +47,13 @@ struct Options {
 std::optional<std::size_t> find_anchor(const Entries& m, std::string_view anchor_text,
                                        const Options& options = {});
 
+// Every entry the anchor text names, in the order find_anchor prefers them
+// (the one it returns first): the same text may stand twice on a page (a
+// file's name in a list and on its tab), and only one may have what a
+// relation looks for beside it.
+std::vector<std::size_t> find_anchors(const Entries& m, std::string_view anchor_text,
+                                      const Options& options = {});
+
 // The `candidates` in `strategy`'s relation to `anchor`, nearest first; cut
 // to the one at `ordinal` when given, and to the first for "next_to".
 // ValueError when `ordinal` is below 1.
@@ -57,6 +64,10 @@ std::vector<std::size_t> rank(const Entries& m, std::span<const std::size_t> can
 // The entry a target phrase's anchor names, found as resolve() finds it.
 std::optional<std::size_t> anchor_of(const Entries& m, std::string_view target,
                                      const Options& options = {});
+
+// Every entry a target phrase's anchor names, anchor_of's first.
+std::vector<std::size_t> anchors_of(const Entries& m, std::string_view target,
+                                    const Options& options = {});
 
 // Whether entry `box` (an element found elsewhere, measured on the page)
 // lies in `strategy`'s relation to `anchor` as a candidate there would; with
