@@ -58,6 +58,12 @@ def test_select_by_label_then_value(open_agent, option, value):
     assert agent.page.input_value("#colour") == value
 
 
+def test_an_editor_is_typed_into_by_the_name_of_its_section(open_agent):
+    agent = open_agent("forms.html")
+    agent.run("type Leaves make good compost. into Body")
+    assert agent.page.inner_text("#body-editor") == "Leaves make good compost."
+
+
 def test_a_kind_word_in_the_anchor_is_part_of_its_name(open_agent):
     agent = open_agent("forms.html")
     agent.run("select No Kernel from the dropdown below Select Kernel")

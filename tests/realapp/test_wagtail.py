@@ -13,8 +13,6 @@ from wagtail_scenarios import SCENARIOS
 # at a step that carries the class of its miss in the table; failing at any
 # other step (the site down, a step that worked) is an error, not expected.
 FAILS_TODAY = {
-    "add a child page, write its body and publish it":
-        "class 3: the + button and the Body editor; class 8: the Page title placeholder",
     "choose an image for a page, then feature it":
         "class 9: the Intro field's value below its label; class 4: the chosen image's title; "
         "class 3: the ⋯ button of the chooser",

@@ -118,7 +118,16 @@ def find_by_accessible_name(
                 # One round trip a frame: the visible matches themselves.
                 found = [h for loc in locators for h in loc.filter(visible=True).element_handles()]
                 if len(found) == 1 or (intent.ordinal is not None and len(found) >= wanted):
-                    return Found(found[wanted - 1], how, len(found))
+                    handle = found[wanted - 1]
+                    if intent.action == "type":
+                        handle = _field_of(handle) or handle
+                    return Found(handle, how, len(found))
+                if intent.action == "type" and intent.ordinal is None and len(found) > 1:
+                    # A section's heading labels the section and its own
+                    # links too: the one of them that is or holds a field.
+                    fields = [f for f in map(_field_of, found) if f is not None]
+                    if len(fields) == 1:
+                        return Found(fields[0], how, len(found))
                 if found and not (how.startswith("label") and intent.action in ("type", "select")):
                     # Several elements bear this name: a weaker lookup that
                     # finds one (a long title that happens to contain the
@@ -131,6 +140,13 @@ def find_by_accessible_name(
             except Error:
                 continue  # the page changed under the lookup; the next attempt reads again
     return None
+
+
+def _field_of(handle: ElementHandle) -> ElementHandle | None:
+    """The field an element found for a type step is or holds: itself, the
+    one field inside it (a label naming a section names the editor in it),
+    or None."""
+    return handle.evaluate_handle(page_script("field_within")).as_element()
 
 
 def _frames(page: Any) -> list[Any]:
