@@ -10,8 +10,8 @@
 //   the outermost editable element only), sliders and column headers drawn
 //   by a component library, a table cell that takes the focus (a
 //   calendar's day), an element that takes the focus and opens a popup (a
-//   menu's submenu item without a role), and the clickable element around an icon that shows
-//   nothing else, named by its icon (`_icon`: "sort" for Font Awesome's
+//   menu's submenu item without a role), and the clickable element around
+//   an icon that shows nothing else, named by its icon (`_icon`: "sort" for Font Awesome's
 //   `data-icon="sort"`), as records the reader would write.
 // - `chosen`: for a list box drawn by a component library (a trigger that
 //   opens a listbox, not a native <select>) that shows several chosen items
@@ -108,7 +108,7 @@
   // that show no text, the first control the reader takes (a button, a
   // link), else the outermost element with a pointer cursor (the cursor is
   // inherited: the icon inside has it too), else the innermost with a
-  // tooltip.
+  // tooltip; with whether only its tooltip marks it.
   function iconTarget(el) {
     let pointer = null, titled = null;
     for (let at = el, depth = 0; at && depth < 4; at = B.parentElement(at), depth++) {
@@ -116,13 +116,13 @@
       let text = '';
       try { text = B.trim(B.innerText(at) || ''); } catch (e) { text = ''; }
       if (text) break;
-      if (B.matches(at, READ)) return at;
+      if (B.matches(at, READ)) return { target: at, tooltip: false };
       if (B.styleValue(B.getComputedStyle(at), 'cursor') === 'pointer') pointer = at;
       // A box whose tooltip says what it does ("Close notes.md"): the page
       // handles its clicks itself, with no pointer to show it.
       else if (!pointer && !titled && B.getAttribute(at, 'title')) titled = at;
     }
-    return pointer || titled;
+    return { target: pointer || titled, tooltip: !pointer && !!titled };
   }
 
   // The row of chosen items inside a list box: the first element whose
@@ -204,13 +204,13 @@
     const icons = B.querySelectorAll(roots[r], ICONS);
     for (let i = 0, n = B.nodeListLength(icons); i < n; i++) {
       const name = iconName(icons[i]);
-      const target = name ? iconTarget(icons[i]) : null;
+      const found = name ? iconTarget(icons[i]) : null;
+      const target = found ? found.target : null;
       if (!target || B.setHas(named, target)) continue;
       // A control with a name of its own is found by it already; taken
       // again around its inner button, it would be counted twice.
       // A box known by its tooltip alone is found by nothing else.
-      const tooltip = B.styleValue(B.getComputedStyle(target), 'cursor') !== 'pointer' && !B.matches(target, READ);
-      if (!tooltip && (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label'))) continue;
+      if (!found.tooltip && (B.getAttribute(target, 'title') || B.getAttribute(target, 'aria-label'))) continue;
       B.setAdd(named, target);
       const shown = record(target);
       shown.attributes._icon = name;
